@@ -1,0 +1,360 @@
+#include "platform/PrefStore.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+// File layout, all integers little-endian:
+//   "SWPF"  u32 format version  u32 entry count
+//   count x { u32 key length, key bytes, i32 value }
+//   u32 CRC-32 of every byte before it
+// Keys are length-prefixed, so any byte string (newlines, NULs) round-trips.
+
+namespace sw {
+namespace {
+
+constexpr char kMagic[4] = {'S', 'W', 'P', 'F'};
+constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::size_t kHeaderSize = 12;
+constexpr std::size_t kMaxFileSize = 16u << 20;  // far above any real store; guards the read
+
+constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[i] = c;
+    }
+    return t;
+}
+constexpr auto kCrcTable = MakeCrcTable();
+
+std::uint32_t Crc32(const char* data, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i)
+        c = kCrcTable[(c ^ static_cast<unsigned char>(data[i])) & 0xFFu] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void PutU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+}
+
+std::uint32_t GetU32(const std::string& in, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)])) << (8 * i);
+    return v;
+}
+
+std::string Errno(int err) { return std::strerror(err); }
+
+enum class ReadResult { Ok, Missing, Damaged };
+
+ReadResult ReadFile(const std::string& path, std::string& bytes, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        why = "cannot open: " + Errno(errno);
+        return ReadResult::Damaged;
+    }
+    bytes.clear();
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = "cannot read: " + Errno(errno);
+            ::close(fd);
+            return ReadResult::Damaged;
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+        if (bytes.size() > kMaxFileSize) {
+            why = "too large";
+            ::close(fd);
+            return ReadResult::Damaged;
+        }
+    }
+    ::close(fd);
+    return ReadResult::Ok;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SyncDir(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int rc = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    // Some file systems cannot sync a directory; the renames still stand.
+    if (rc != 0 && err != EINVAL && err != ENOTSUP) {
+        errno = err;
+        return false;
+    }
+    return true;
+}
+
+// mkdir -p; errno is set on failure.
+bool MakeDirs(const std::string& dir) {
+    for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
+        if (pos != dir.size() && dir[pos] != '/') continue;
+        std::string part = dir.substr(0, pos);
+        if (::mkdir(part.c_str(), 0700) == 0) continue;
+        if (errno != EEXIST) return false;
+        struct stat st {};
+        if (::stat(part.c_str(), &st) != 0) return false;
+        if (!S_ISDIR(st.st_mode)) {
+            errno = ENOTDIR;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+PrefStore::PrefStore(std::string dir, LogFn log) : dir_(std::move(dir)), log_(std::move(log)) {
+    if (dir_.empty()) return;  // memory only
+    while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
+    if (!MakeDirs(dir_)) {
+        Log("prefs: cannot use the preference directory " + dir_ + ": " + Errno(errno) +
+            "; values are kept in memory only");
+        writeFailed_ = true;
+        return;
+    }
+    persistent_ = true;
+    Load();
+}
+
+int PrefStore::GetInt(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+}
+
+bool PrefStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void PrefStore::SetInt(const std::string& key, int value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value && persistent_) return;  // already on disk
+    values_[key] = value;
+    if (!dir_.empty()) Save();
+}
+
+void PrefStore::DeleteAll() {
+    values_.clear();
+    if (!dir_.empty()) Save();
+}
+
+const std::string& PrefStore::directory() const { return dir_; }
+bool PrefStore::persistent() const { return persistent_; }
+const std::map<std::string, int>& PrefStore::values() const { return values_; }
+
+std::string PrefStore::Encode(const std::map<std::string, int>& values) {
+    std::string out(kMagic, sizeof kMagic);
+    PutU32(out, kFormatVersion);
+    PutU32(out, static_cast<std::uint32_t>(values.size()));
+    for (const auto& [key, value] : values) {
+        PutU32(out, static_cast<std::uint32_t>(key.size()));
+        out += key;
+        PutU32(out, static_cast<std::uint32_t>(value));
+    }
+    PutU32(out, Crc32(out.data(), out.size()));
+    return out;
+}
+
+bool PrefStore::Decode(const std::string& bytes, std::map<std::string, int>& out, std::string& why) {
+    if (bytes.size() < kHeaderSize + 4) {
+        why = bytes.empty() ? "empty file" : "truncated";
+        return false;
+    }
+    const std::size_t body = bytes.size() - 4;
+    if (Crc32(bytes.data(), body) != GetU32(bytes, body)) {
+        why = "checksum mismatch";
+        return false;
+    }
+    if (bytes.compare(0, sizeof kMagic, kMagic, sizeof kMagic) != 0) {
+        why = "not a preference file";
+        return false;
+    }
+    if (std::uint32_t v = GetU32(bytes, 4); v != kFormatVersion) {
+        why = "unsupported format version " + std::to_string(v);
+        return false;
+    }
+    const std::uint32_t count = GetU32(bytes, 8);
+    std::map<std::string, int> parsed;
+    std::size_t at = kHeaderSize;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (body - at < 4) {
+            why = "entry past the end";
+            return false;
+        }
+        const std::size_t len = GetU32(bytes, at);
+        at += 4;
+        if (body - at < len || body - at - len < 4) {
+            why = "entry past the end";
+            return false;
+        }
+        std::string key = bytes.substr(at, len);
+        at += len;
+        const int value = static_cast<int>(GetU32(bytes, at));
+        at += 4;
+        if (!parsed.emplace(std::move(key), value).second) {
+            why = "duplicate key";
+            return false;
+        }
+    }
+    if (at != body) {
+        why = "trailing bytes";
+        return false;
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+void PrefStore::Load() {
+    const std::string cur = PathOf(kCurrentFile);
+    const std::string prev = PathOf(kPreviousFile);
+    std::string bytes, curWhy, prevWhy;
+
+    ReadResult curState = ReadFile(cur, bytes, curWhy);
+    if (curState == ReadResult::Ok && Decode(bytes, values_, curWhy)) {
+        currentValid_ = true;
+        return;
+    }
+    if (curState == ReadResult::Ok) curState = ReadResult::Damaged;
+
+    ReadResult prevState = ReadFile(prev, bytes, prevWhy);
+    if (prevState == ReadResult::Ok && Decode(bytes, values_, prevWhy)) {
+        // A missing newest file only means a change was cut short between its two renames.
+        Log("prefs: " + cur + (curState == ReadResult::Missing ? " is missing" : " is damaged (" + curWhy + ")") +
+            "; using the previous generation " + prev);
+        return;
+    }
+    if (prevState == ReadResult::Ok) prevState = ReadResult::Damaged;
+    if (curState == ReadResult::Missing && prevState == ReadResult::Missing) return;  // first launch
+
+    // Nothing readable: keep the damaged files for inspection and start empty.
+    const std::string stamp = ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string moved;
+    auto setAside = [&](const std::string& path, const std::string& why) {
+        std::string target = path + stamp;
+        for (int n = 2; Exists(target); ++n) target = path + stamp + "-" + std::to_string(n);
+        if (!moved.empty()) moved += ", ";
+        if (::rename(path.c_str(), target.c_str()) == 0)
+            moved += path + " (" + why + ") as " + target;
+        else
+            moved += path + " (" + why + ") could not be moved: " + Errno(errno);
+    };
+    if (curState == ReadResult::Damaged) setAside(cur, curWhy);
+    if (prevState == ReadResult::Damaged) setAside(prev, prevWhy);
+    Log("prefs: no readable preference file; set aside " + moved + "; starting empty");
+}
+
+// One change on disk. At every instant "prefs.dat" or "prefs.prev" holds the
+// old or the new state, and the loader takes "prefs.dat" first:
+//   1. write "prefs.tmp" in full and fsync it (nothing else has changed yet);
+//   2. rename "prefs.dat" -> "prefs.prev", fsync the directory
+//      (no newest file now; the previous generation is the old state);
+//   3. rename "prefs.tmp" -> "prefs.dat", fsync the directory.
+// Step 2 is skipped while "prefs.dat" is missing or damaged, so a damaged
+// file never replaces a good previous generation.
+bool PrefStore::Save() {
+    const std::string tmp = PathOf(kTempFile);
+    const std::string cur = PathOf(kCurrentFile);
+    const std::string bytes = Encode(values_);
+    const char* step = "create directory";
+    bool tmpWritten = false;
+
+    bool ok = MakeDirs(dir_);
+    if (ok) {
+        step = "write";
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ok = fd >= 0;
+        if (ok) {
+            tmpWritten = true;
+            ok = WriteAll(fd, bytes);
+            if (ok) {
+                step = "fsync";
+                ok = ::fsync(fd) == 0;
+            }
+            int err = errno;
+            if (::close(fd) != 0 && ok) {
+                step = "close";
+                ok = false;
+            } else {
+                errno = err;
+            }
+        }
+    }
+    if (ok && currentValid_) {
+        step = "rename to the previous generation";
+        ok = ::rename(cur.c_str(), PathOf(kPreviousFile).c_str()) == 0;
+        if (ok) {
+            currentValid_ = false;
+            step = "fsync directory";
+            ok = SyncDir(dir_);
+        }
+    }
+    if (ok) {
+        step = "rename";
+        ok = ::rename(tmp.c_str(), cur.c_str()) == 0;
+        if (ok) {
+            tmpWritten = false;
+            currentValid_ = true;
+            step = "fsync directory";
+            ok = SyncDir(dir_);
+        }
+    }
+    if (ok) {
+        writeFailed_ = false;
+        persistent_ = true;
+        return true;
+    }
+    const int err = errno;
+    if (tmpWritten) ::unlink(tmp.c_str());
+    if (!writeFailed_)
+        Log("prefs: cannot write preferences in " + dir_ + " (" + step + "): " + Errno(err) +
+            "; values are kept in memory only");
+    writeFailed_ = true;
+    persistent_ = false;
+    return false;
+}
+
+void PrefStore::Log(const std::string& line) const {
+    if (log_) {
+        log_(line);
+    } else {
+        std::fputs(line.c_str(), stderr);
+        std::fputc('\n', stderr);
+    }
+}
+
+std::string PrefStore::PathOf(const char* name) const { return dir_ + "/" + name; }
+
+}  // namespace sw
