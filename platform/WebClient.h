@@ -1,0 +1,55 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Image.h"
+
+namespace sw {
+
+struct WebResult {
+    bool ok = false;    // transfer done AND status 2xx (AND picture decoded, for picture requests)
+    long status = 0;    // HTTP status, 0 if no response
+    std::string error;  // why not ok (curl error text, "HTTP 404", "too large", "bad picture: ...")
+    std::string text;   // body for text requests; empty unless ok, so an error page is never used
+    Image picture;      // for picture requests; empty unless ok
+    std::string finalUrl;
+};
+
+struct WebLimits {
+    long connectTimeoutS = 10, totalTimeoutS = 30, lowSpeedBytes = 1024, lowSpeedTimeS = 10;
+    long maxRedirects = 3;
+    std::size_t maxBytes = 2u << 20;
+    int maxPicW = 2048, maxPicH = 2048;
+};
+
+// GET requests over http and https only (also when redirected). Transfers run on one worker
+// thread; results are handed over in Pump(), on the thread that calls it (the main thread).
+class WebClient {
+public:
+    explicit WebClient(WebLimits limits = {});
+    ~WebClient();  // cancels outstanding transfers, joins the worker; undelivered results are dropped
+    WebClient(const WebClient&) = delete;
+    WebClient& operator=(const WebClient&) = delete;
+
+    using Done = std::function<void(WebResult&)>;
+    using Alive = std::function<bool()>;  // checked on the main thread before delivering; false -> dropped
+
+    // Both return a request id (> 0). A refused URL still gets its failed result through Pump(),
+    // never from inside the call.
+    int GetText(const std::string& url, Done done, Alive alive = {});
+    int GetPicture(const std::string& url, Done done, Alive alive = {});
+    void Cancel(int id);  // the result is never delivered, even if it is already waiting in Pump()
+    void Pump();          // main thread: deliver finished results (call once per frame)
+    std::size_t pending() const;  // requests not yet delivered, dropped or cancelled
+
+    static WebClient& Shared();  // the process's client (created on first use)
+
+private:
+    struct Impl;
+    int Submit(const std::string& url, bool picture, Done done, Alive alive);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sw
