@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+// The command line of the slimeworks executable.
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    std::string scene;
+    std::string until;
+    float maxSeconds = 0;
+    std::string screenshot;
+    float screenshotAt = -1;
+    unsigned seed = 0;
+    int memoryMb = 0;
+    std::string prefs;
+    bool prefsGiven = false;
+    std::string assets;
+    int monkey = 0;
+    bool showHelp = false;
+};
+
+// Parses argv; on a bad option returns false with a one-line message in `error`.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* UsageText();

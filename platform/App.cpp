@@ -1,0 +1,104 @@
+#include <SDL.h>
+
+#include <cctype>
+
+#include "platform/Api.h"
+#include "platform/PrefStore.h"
+
+namespace sw {
+
+namespace {
+std::string g_orientation;
+bool g_fullScreen = false;
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+bool IsOpenableLink(const std::string& url, std::string* why) {
+    auto refuse = [why](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (url.empty()) return refuse("empty link");
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f || c == ' ') return refuse("control character or space in link");
+    auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return refuse("no scheme");
+    std::string scheme = Lower(url.substr(0, colon));
+    for (char c : scheme)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return refuse("bad scheme");
+    if (scheme == "http" || scheme == "https") {
+        if (url.compare(colon, 3, "://") != 0 || url.size() <= colon + 3) return refuse("no host");
+        return true;
+    }
+    if (scheme == "market") return true;  // the app store's own links
+    return refuse("scheme not allowed");
+}
+
+void App::SetFullScreen(bool on) {
+    g_fullScreen = on;
+    Engine::Get().backend().SetFullScreen(on);
+}
+bool App::fullScreen() { return g_fullScreen; }
+
+void App::SetOrientation(const std::string& o) {
+    if (g_orientation == o) return;
+    g_orientation = o;
+    Engine::Get().backend().SetOrientation(o);
+}
+const std::string& App::orientation() { return g_orientation; }
+
+bool App::OpenURL(const std::string& url) {
+    std::string why;
+    if (!IsOpenableLink(url, &why)) {
+        Engine::Get().Log("refused to open link (" + why + ")");
+        return false;
+    }
+    return Engine::Get().backend().OpenURL(url);
+}
+
+void App::Quit() { Engine::Get().Quit(0, "quit"); }
+
+int App::SystemMemoryMB() {
+    int configured = Engine::Get().config().memoryMb;
+    return configured > 0 ? configured : SDL_GetSystemRAM();
+}
+
+const std::string& App::Identifier() { return Engine::Get().config().appId; }
+
+const std::string& App::Version() {
+    static const std::string v = SW_VERSION;
+    return v;
+}
+
+int App::GetPref(const std::string& key) { return Engine::Get().prefs().GetInt(key); }
+void App::SetPref(const std::string& key, int value) { Engine::Get().prefs().SetInt(key, value); }
+
+}  // namespace sw
+
+#include <sys/stat.h>
+
+#include "platform/BackendFactory.h"
+
+namespace sw {
+
+std::string DefaultPrefPath() {
+    char* p = SDL_GetPrefPath("Slimeworks", "slimeworks");
+    if (!p) return {};
+    std::string s = p;
+    SDL_free(p);
+    return s;
+}
+
+std::string DefaultAssetsDir() {
+    struct stat st;
+    if (stat("assets/scenes", &st) == 0) return "assets";
+    std::string dev = std::string(SW_SOURCE_DIR) + "/assets";
+    if (stat((dev + "/scenes").c_str(), &st) == 0) return dev;
+    return "assets";
+}
+
+}  // namespace sw

@@ -1,0 +1,41 @@
+#pragma once
+// What the engine needs from a platform backend: events, drawing, sound, device services.
+// The null backend (NullBackend.h) runs without any device; the SDL backend draws and plays.
+#include <string>
+
+#include "platform/Input.h"
+
+namespace sw {
+
+class Engine;
+class AudioSource;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Called once the engine exists. False (with a logged reason) if the device can't start.
+    virtual bool Init(Engine& /*engine*/) { return true; }
+    // Fills raw input for this frame; sets quit when the window was closed.
+    virtual void PollEvents(InputState& /*in*/, bool& /*quit*/) {}
+    // True while the app is in the background (minimised, unfocused): time and audio stop.
+    virtual bool Backgrounded() const { return false; }
+    virtual void Render(Engine& /*engine*/) {}
+    virtual bool SaveScreenshot(const std::string& /*path*/) { return false; }
+    // Seconds of a monotonic real clock.
+    virtual double Now() const;
+
+    // Audio: returns a voice handle (>= 0) or -1.
+    virtual int PlaySound(const AudioSource& /*src*/) { return -1; }
+    virtual void StopSound(int /*voice*/) {}
+    virtual bool IsPlaying(int /*voice*/) const { return false; }
+    virtual void SetMuted(bool /*muted*/) {}
+
+    virtual void SetFullScreen(bool /*on*/) {}
+    virtual void SetOrientation(const std::string& /*orientation*/) {}
+    virtual void SetCursorVisible(bool /*on*/) {}
+    // Opens a vetted link with the system (no shell). False if the system refused.
+    virtual bool OpenURL(const std::string& /*url*/) { return false; }
+    virtual void ScreenSize(int& w, int& h) const { w = 1280; h = 800; }
+};
+
+}  // namespace sw

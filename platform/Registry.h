@@ -1,0 +1,194 @@
+#pragma once
+// Component types by name: how content creates them, sets their fields and
+// calls their methods by name.
+//
+//   SW_COMPONENT(scene1) {
+//       t.field("PopUp", &scene1::PopUp)
+//        .method("OKButton", &scene1::OKButton);
+//   }
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/SceneObject.h"
+#include "platform/Value.h"
+
+namespace sw {
+
+class SceneObject;
+
+// Collects object references while a scene loads; they are resolved once every object exists.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    // Defers `assign(found)` until all objects exist; a missing name is a content error.
+    virtual void ResolveObject(const std::string& name, std::function<void(SceneObject*)> assign) = 0;
+    // A field value of the wrong kind or shape.
+    virtual void Error(const std::string& message) = 0;
+    // Resolves an asset path given in content (sprites, sounds) against the assets root.
+    virtual std::string AssetPath(const std::string& relative) const = 0;
+};
+
+struct MethodInfo {
+    std::string name;
+    enum class Arg { None, Int, String } arg = Arg::None;
+    std::function<void(Component&)> call0;
+    std::function<void(Component&, int)> callInt;
+    std::function<void(Component&, const std::string&)> callString;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const Value&, LoadContext&)> set;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    bool hasUpdate = false;
+    const MethodInfo* findMethod(std::string_view n) const {
+        for (auto& m : methods)
+            if (m.name == n) return &m;
+        return nullptr;
+    }
+    const FieldInfo* findField(std::string_view n) const {
+        for (auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+};
+
+class Registry {
+public:
+    static Registry& Get();
+    TypeInfo& Add(const std::string& name, std::type_index ti);
+    const TypeInfo* Find(const std::string& name) const;
+    const TypeInfo* Find(std::type_index ti) const;
+    std::vector<std::string> Names() const;
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+// --- reading field values from content ---
+namespace detail {
+void ReadField(const Value& v, bool& out, LoadContext& c);
+void ReadField(const Value& v, int& out, LoadContext& c);
+void ReadField(const Value& v, float& out, LoadContext& c);
+void ReadField(const Value& v, std::string& out, LoadContext& c);
+void ReadField(const Value& v, Vec2& out, LoadContext& c);
+void ReadField(const Value& v, Vec3& out, LoadContext& c);
+void ReadField(const Value& v, Color& out, LoadContext& c);
+void ReadField(const Value& v, SceneObject*& out, LoadContext& c);
+Component* FindComponentOf(SceneObject* o, const std::type_info& ti);
+
+template <class T>
+void ReadField(const Value& v, std::vector<T>& out, LoadContext& c) {
+    if (!v.isArray()) {
+        c.Error(std::string("expected an array, found ") + v.kindName());
+        return;
+    }
+    out.clear();
+    out.resize(v.asArray().size());
+    for (std::size_t i = 0; i < out.size(); ++i) ReadField(v.asArray()[i], out[i], c);
+}
+
+// A reference to a component: given in content as the name of the object that has it.
+template <class T>
+    requires std::is_base_of_v<Component, T>
+void ReadField(const Value& v, T*& out, LoadContext& c) {
+    if (v.isNull()) {
+        out = nullptr;
+        return;
+    }
+    if (!v.isString()) {
+        c.Error(std::string("expected an object name, found ") + v.kindName());
+        return;
+    }
+    T** slot = &out;
+    std::string name = v.asString();
+    c.ResolveObject(name, [slot, &c, name](SceneObject* o) {
+        *slot = o ? o->GetComponent<T>() : nullptr;
+        if (o && !*slot) c.Error("object \"" + name + "\" has no such component");
+    });
+}
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class F, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& field(const std::string& name, F Owner::*member) {
+        info_.fields.push_back({name, [member](Component& c, const Value& v, LoadContext& ctx) {
+                                    detail::ReadField(v, static_cast<T&>(c).*member, ctx);
+                                }});
+        return *this;
+    }
+    // A field read by custom code (assets, nested settings).
+    TypeBuilder& custom(const std::string& name, std::function<void(T&, const Value&, LoadContext&)> fn) {
+        info_.fields.push_back({name, [fn](Component& c, const Value& v, LoadContext& ctx) {
+                                    fn(static_cast<T&>(c), v, ctx);
+                                }});
+        return *this;
+    }
+    TypeBuilder& method(const std::string& name, void (T::*fn)()) {
+        MethodInfo m{name, MethodInfo::Arg::None, {}, {}, {}};
+        m.call0 = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+    TypeBuilder& method(const std::string& name, void (T::*fn)(int)) {
+        MethodInfo m{name, MethodInfo::Arg::Int, {}, {}, {}};
+        m.callInt = [fn](Component& c, int a) { (static_cast<T&>(c).*fn)(a); };
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+    TypeBuilder& method(const std::string& name, void (T::*fn)(std::string)) {
+        MethodInfo m{name, MethodInfo::Arg::String, {}, {}, {}};
+        m.callString = [fn](Component& c, const std::string& a) { (static_cast<T&>(c).*fn)(a); };
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+    TypeBuilder& method(const std::string& name, void (T::*fn)(const std::string&)) {
+        MethodInfo m{name, MethodInfo::Arg::String, {}, {}, {}};
+        m.callString = [fn](Component& c, const std::string& a) { (static_cast<T&>(c).*fn)(a); };
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T>
+struct ComponentRegistration {
+    ComponentRegistration(const char* name, void (*describe)(TypeBuilder<T>&)) {
+        TypeInfo& info = Registry::Get().Add(name, typeid(T));
+        info.create = [] { return std::unique_ptr<Component>(new T()); };
+        // Only types that declare their own Update join the per-frame list.
+        info.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        TypeBuilder<T> b(info);
+        describe(b);
+    }
+};
+
+}  // namespace sw
+
+// Registers component type T under its own name; the block that follows describes its
+// fields and methods through the builder `t`.
+#define SW_COMPONENT(T)                                                                  \
+    static void sw_describe_##T(::sw::TypeBuilder<T>& t);                                \
+    static const ::sw::ComponentRegistration<T> sw_registration_##T(#T, &sw_describe_##T); \
+    static void sw_describe_##T([[maybe_unused]] ::sw::TypeBuilder<T>& t)

@@ -1,0 +1,60 @@
+#include "platform/Value.h"
+
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+namespace sw {
+
+const char* Value::kindName() const {
+    switch (v_.index()) {
+        case 0: return "null";
+        case 1: return "bool";
+        case 2: return "number";
+        case 3: return "string";
+        case 4: return "array";
+        default: return "object";
+    }
+}
+
+namespace {
+int LineOf(const std::string& text, std::size_t byte) {
+    int line = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+}  // namespace
+
+bool Value::ParseJson(const std::string& text, Value& out, std::string& error) {
+    try {
+        // ordered_json keeps the file's key order for readable errors
+        auto j = nlohmann::ordered_json::parse(text);
+        std::function<Value(const nlohmann::ordered_json&)> conv = [&](const nlohmann::ordered_json& n) -> Value {
+            if (n.is_object()) {
+                Value::Object o;
+                for (auto it = n.begin(); it != n.end(); ++it) o.emplace_back(it.key(), conv(it.value()));
+                return Value(std::move(o));
+            }
+            if (n.is_array()) {
+                Value::Array a;
+                for (auto& e : n) a.push_back(conv(e));
+                return Value(std::move(a));
+            }
+            if (n.is_boolean()) return Value(n.get<bool>());
+            if (n.is_number()) return Value(n.get<double>());
+            if (n.is_string()) return Value(n.get<std::string>());
+            return Value();
+        };
+        out = conv(j);
+        return true;
+    } catch (const nlohmann::json::parse_error& e) {
+        error = "line " + std::to_string(LineOf(text, e.byte ? e.byte - 1 : 0)) + ": " + e.what();
+        return false;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+}  // namespace sw
