@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "platform/Engine.h"
 #include "platform/Registry.h"
@@ -23,7 +24,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 }
 
 struct PendingRef {
-    std::string where;  // error prefix
+    std::string file, where;  // error prefix
     std::string name;
     std::function<void(SceneObject*)> assign;
 };
@@ -33,14 +34,46 @@ public:
     Loader(Engine& e, std::string file, std::string assets) : engine_(e), file_(std::move(file)), assets_(std::move(assets)) {}
 
     void ResolveObject(const std::string& name, std::function<void(SceneObject*)> assign) override {
-        refs_.push_back({where_, name, std::move(assign)});
+        refs_.push_back({file_, where_, name, std::move(assign)});
     }
     void Error(const std::string& message) override {
         if (error_.empty()) error_ = fmt::format("{}: {}: {}", file_, where_, message);
     }
     std::string AssetPath(const std::string& rel) const override { return assets_ + "/" + rel; }
 
-    bool Load(const Value& root) {
+    // Objects of the parts a scene includes come first, then its own.
+    bool LoadObjects(const Value& root, int depth) {
+        if (const Value* inc = root.find("include")) {
+            if (!inc->isArray()) {
+                error_ = file_ + ": include: expected an array of file names";
+                return false;
+            }
+            for (auto& iv : inc->asArray()) {
+                if (!iv.isString() || iv.asString().empty() || iv.asString().find("..") != std::string::npos ||
+                    iv.asString()[0] == '/') {
+                    error_ = file_ + ": include: expected a file name under assets/scenes";
+                    return false;
+                }
+                if (depth > 4) {
+                    error_ = file_ + ": include: nested too deeply";
+                    return false;
+                }
+                std::string text, err;
+                std::string outer = file_;
+                file_ = "assets/scenes/" + iv.asString();
+                Value part;
+                if (!ReadFile(assets_ + "/scenes/" + iv.asString(), text)) {
+                    error_ = file_ + ": no such file (included by " + outer + ")";
+                    return false;
+                }
+                if (!Value::ParseJson(text, part, err)) {
+                    error_ = file_ + ": " + err;
+                    return false;
+                }
+                if (!LoadObjects(part, depth + 1)) return false;
+                file_ = outer;
+            }
+        }
         const Value* objs = root.find("objects");
         if (!objs || !objs->isArray()) {
             error_ = file_ + ": expected an object with an \"objects\" array";
@@ -51,8 +84,14 @@ public:
             LoadObject(ov, nullptr, fmt::format("objects[{}]", counter++));
             if (!error_.empty()) return false;
         }
+        return true;
+    }
+
+    bool Load(const Value& root) {
+        if (!LoadObjects(root, 0)) return false;
         // References resolve once every object exists.
         for (auto& r : refs_) {
+            file_ = r.file;
             where_ = r.where;
             SceneObject* o = nullptr;
             for (auto* c : created_)
@@ -66,7 +105,8 @@ public:
             if (!error_.empty()) return false;
         }
         // Button wiring must name methods that exist.
-        for (auto& [where, button] : buttons_) {
+        for (auto& [file, where, button] : buttons_) {
+            file_ = file;
             where_ = where;
             for (std::size_t i = 0; i < button->onClick.size(); ++i) {
                 auto& call = button->onClick[i];
@@ -185,7 +225,7 @@ private:
                     f->set(*c, v, *this);
                     if (!error_.empty()) return;
                 }
-                if (auto* b = dynamic_cast<Button*>(c)) buttons_.emplace_back(cpath, b);
+                if (auto* b = dynamic_cast<Button*>(c)) buttons_.emplace_back(file_, cpath, b);
             }
         }
         if (childrenV) {
@@ -208,7 +248,7 @@ private:
     std::string error_;
     std::vector<PendingRef> refs_;
     std::vector<SceneObject*> created_;
-    std::vector<std::pair<std::string, Button*>> buttons_;
+    std::vector<std::tuple<std::string, std::string, Button*>> buttons_;
 };
 
 }  // namespace
