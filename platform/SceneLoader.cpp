@@ -186,7 +186,7 @@ private:
                 if (!v.isString()) return Error("parent: expected an object name");
                 std::string pn = v.asString();
                 SceneObject* self = o;
-                refs_.push_back({label + ": parent", pn, [self](SceneObject* p) { self->SetParent(p, false); }});
+                refs_.push_back({file_, label + ": parent", pn, [self](SceneObject* p) { self->SetParent(p, false); }});
             } else if (key == "components") {
                 componentsV = &v;
             } else if (key == "children") {
