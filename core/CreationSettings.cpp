@@ -1,0 +1,10 @@
+#include "core/CreationSettings.h"
+
+#include "platform/Api.h"
+
+void CreationSettings::Apply() {
+    sw::App::SetFullScreen(false);
+    sw::MainCamera().setAspect(CameraAspect);
+}
+
+void CreationSettings::LockOrientation() { sw::App::SetOrientation(Orientation); }

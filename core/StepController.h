@@ -1,0 +1,76 @@
+#pragma once
+// The behaviour the eight step controllers share. A step derives from it, names its step in
+// the constructor and keeps only what is particular to it:
+//
+//   class scene4 : public StepController {
+//   public:
+//       scene4() : StepController(4) {}                // celebration, jump, next scene of step 4
+//       void ButtonFalse() override { ButtonsOff(Numbered("Gol", 1, 6)); }
+//   protected:
+//       void StepStart() override { ButtonFalse(); ... }  // after the creation settings
+//       void StepUpdate() override { ... }                 // after the orientation lock
+//   };
+//   SW_COMPONENT(scene4) {
+//       DescribeStep(t);                    // NextBtn, SoundPlay, ParticlePlay, NextCome, ...
+//       t.method("GolButton", &scene4::GolButton);
+//   }
+//
+// Awake applies the creation settings and then calls StepStart(); Update locks the
+// orientation and then calls StepUpdate(). NextCome() plays the step's celebration and jumps
+// NextBtn in, in the step's order; NextButton() loads the next scene.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/StepSettings.h"
+#include "platform/Api.h"
+#include "platform/Registry.h"
+
+class StepController : public sw::Component {
+public:
+    explicit StepController(int step) : settings_(StepSettings::ForStep(step)) {}
+    explicit StepController(StepSettings settings) : settings_(std::move(settings)) {}
+
+    sw::SceneObject* NextBtn = nullptr;  // the step's next button, set in content
+
+    // Random feedback: "TaskSound" + 1 ... 13 (never 14) and "Hit" + 1 ... 4.
+    void SoundPlay();
+    void ParticlePlay();
+    // Step complete: celebration and the next button's entrance, then it becomes interactable.
+    void NextCome();
+    // Loads the next scene; nothing else happens.
+    void NextButton();
+    // The step's own buttons off; steps that have them override this.
+    virtual void ButtonFalse() {}
+
+    const StepSettings& settings() const { return settings_; }
+
+    void Awake() final;
+    void Update() final;
+
+protected:
+    // The step's own start, right after the creation settings.
+    virtual void StepStart() {}
+    // The step's own per-frame work, right after the orientation lock.
+    virtual void StepUpdate() {}
+
+    // "prefix" + first ... "prefix" + last.
+    static std::vector<std::string> Numbered(const std::string& prefix, int first, int last);
+    static void ButtonsOff(const std::vector<std::string>& names);
+
+private:
+    void Celebrate();
+    void JumpNextButton(std::function<void()> landed);
+    StepSettings settings_;
+};
+
+// Registers what every step controller shares; a step's SW_COMPONENT block starts with it.
+template <class T>
+void DescribeStep(sw::TypeBuilder<T>& t) {
+    t.field("NextBtn", &StepController::NextBtn)
+        .method("SoundPlay", &StepController::SoundPlay)
+        .method("ParticlePlay", &StepController::ParticlePlay)
+        .method("NextCome", &StepController::NextCome)
+        .method("NextButton", &StepController::NextButton)
+        .method("ButtonFalse", &StepController::ButtonFalse);
+}
