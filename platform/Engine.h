@@ -137,6 +137,11 @@ public:
     void Post(std::function<void()> fn);
     void AddSystem(EngineSystem* s);
     void RemoveSystem(EngineSystem* s);
+    // Adds a system the engine keeps and frees with itself (facilities made on first use).
+    void AdoptSystem(std::unique_ptr<EngineSystem> s) {
+        AddSystem(s.get());
+        ownedSystems_.push_back(std::move(s));
+    }
 
     // --- scheduler (used by Component) ---
     void Schedule(Component* owner, const std::string& method, float delay);
@@ -221,6 +226,7 @@ private:
     std::string firstError_;
     std::vector<std::string> log_;
     std::size_t logCap_ = 20000;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;  // last: freed first, after teardown
 };
 
 }  // namespace sw
