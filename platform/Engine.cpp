@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -332,15 +333,13 @@ static bool OwnerLive(const Component* c) { return c && !c->destroyed() && !c->o
 
 void Engine::ProcessScheduler() {
     // Delayed calls: take the due ones first, so calls they schedule wait for the next frame.
-    for (std::size_t i = 0; i < calls_.size();) {
-        if (calls_[i].due <= time_ + 1e-6f) {
-            Call c = std::move(calls_[i]);
-            calls_.erase(calls_.begin() + long(i));
-            if (OwnerLive(c.owner) && !quit_) c.owner->Call(c.method);
-        } else {
-            ++i;
-        }
-    }
+    callsDue_.clear();
+    auto notDue = std::stable_partition(calls_.begin(), calls_.end(), [this](const Call& c) { return c.due > time_ + 1e-6f; });
+    std::move(notDue, calls_.end(), std::back_inserter(callsDue_));
+    calls_.erase(notDue, calls_.end());
+    for (auto& c : callsDue_)
+        if (OwnerLive(c.owner) && !quit_) c.owner->Call(c.method);
+    callsDue_.clear();
     wakesDue_.clear();
     for (std::size_t i = 0; i < wakes_.size();) {
         Wake& w = wakes_[i];
@@ -643,6 +642,10 @@ void Engine::PerformSceneLoad() {
 
 void Engine::UnloadScene() {
     pressed_ = nullptr;
+    // Objects parented under a kept object after it was marked stay with it.
+    for (auto& o : objects_)
+        if (o && !o->destroyed() && o->persistent()) persistent_.push_back(std::move(o));
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     // Hooks first, for every scene object (persistent ones stay).
     for (auto& o : objects_)
         if (!o->parent() || !o->parent()->persistent()) DestroyRecursive(o.get());

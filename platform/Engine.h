@@ -202,7 +202,7 @@ private:
     std::vector<ParticleSystem*> particles_;
     std::vector<std::pair<Collider*, Collider*>> overlaps_, overlapsNext_;
     std::vector<EngineSystem*> systems_;
-    std::vector<Call> calls_;
+    std::vector<Call> calls_, callsDue_;
     std::vector<Wake> wakes_;
     std::vector<Wake> wakesDue_;
     std::vector<std::function<void()>> queue_, queueRun_;

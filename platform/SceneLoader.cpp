@@ -119,7 +119,8 @@ public:
                                  (m->arg == MethodInfo::Arg::Int && call.arg == ButtonCall::Arg::Int) ||
                                  (m->arg == MethodInfo::Arg::String && call.arg == ButtonCall::Arg::String);
                     if (!argOk) {
-                        Error(fmt::format("onClick[{}].method: \"{}\" on {} takes {}", i, call.method, c->typeName(),
+                        where_ = fmt::format("{}.onClick[{}].method", where, i);
+                        Error(fmt::format("\"{}\" on {} takes {}", call.method, c->typeName(),
                                           m->arg == MethodInfo::Arg::Int ? "an int argument" : "a string argument"));
                         return false;
                     }
@@ -127,9 +128,8 @@ public:
                     break;
                 }
                 if (!found) {
-                    std::string owner = call.target->components().empty() ? std::string("it")
-                                                                          : call.target->components()[0]->typeName();
-                    Error(fmt::format("onClick[{}].method: no method \"{}\" on {}", i, call.method, owner));
+                    where_ = fmt::format("{}.onClick[{}].method", where, i);
+                    Error(fmt::format("no method \"{}\" on {}", call.method, call.target->name()));
                     return false;
                 }
             }
@@ -204,11 +204,11 @@ private:
             std::size_t ci = 0;
             for (auto& cv : componentsV->asArray()) {
                 std::string cpath = fmt::format("{}: components[{}]", label, ci++);
-                where_ = cpath;
+                where_ = cpath + ".type";
                 const Value* typeV = cv.find("type");
-                if (!typeV || !typeV->isString()) return Error("type: expected a component type name");
+                if (!typeV || !typeV->isString()) return Error("expected a component type name");
                 const TypeInfo* ti = Registry::Get().Find(typeV->asString());
-                if (!ti) return Error(fmt::format("type: no component type \"{}\"", typeV->asString()));
+                if (!ti) return Error(fmt::format("no component type \"{}\"", typeV->asString()));
                 auto comp = ti->create();
                 Component* c = comp.get();
                 o->Attach(std::move(comp), typeid(*c), false);

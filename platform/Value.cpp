@@ -49,7 +49,15 @@ bool Value::ParseJson(const std::string& text, Value& out, std::string& error) {
         out = conv(j);
         return true;
     } catch (const nlohmann::json::parse_error& e) {
-        error = "line " + std::to_string(LineOf(text, e.byte ? e.byte - 1 : 0)) + ": " + e.what();
+        // The library's text reads "[json.exception...] parse error at line L, column C: why".
+        std::string why = e.what();
+        std::size_t col = why.find(", column ");
+        std::size_t colon = col == std::string::npos ? std::string::npos : why.find(": ", col);
+        std::string where = "line " + std::to_string(LineOf(text, e.byte ? e.byte - 1 : 0));
+        if (colon != std::string::npos)
+            error = where + why.substr(col, colon - col) + ": " + why.substr(colon + 2);
+        else
+            error = where + ": " + why;
         return false;
     } catch (const std::exception& e) {
         error = e.what();

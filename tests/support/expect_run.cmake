@@ -1,0 +1,21 @@
+# Runs the game binary and checks its exit status and output.
+#   cmake -DAPP=... -DARGS="a|b" -DSTATUS=N -DSTDOUT=regex -DSTDERR=regex -DLINES=n -P expect_run.cmake
+# LINES, when set, is the exact number of lines standard error must have.
+string(REPLACE "|" ";" ARGS "${ARGS}")
+execute_process(COMMAND ${APP} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+if(NOT rc STREQUAL "${STATUS}")
+  message(FATAL_ERROR "exit status ${rc}, expected ${STATUS}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if(DEFINED STDOUT AND NOT out MATCHES "${STDOUT}")
+  message(FATAL_ERROR "stdout does not match ${STDOUT}:\n${out}")
+endif()
+if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
+  message(FATAL_ERROR "stderr does not match ${STDERR}:\n${err}")
+endif()
+if(DEFINED LINES)
+  string(REGEX MATCHALL "\n" nl "${err}")
+  list(LENGTH nl n)
+  if(NOT n EQUAL LINES)
+    message(FATAL_ERROR "stderr has ${n} lines, expected ${LINES}:\n${err}")
+  endif()
+endif()
