@@ -21,14 +21,14 @@ enum class LoopType { None, Loop, PingPong };
 // tween starts; otherwise `time`. An empty `onComplete` calls nothing; without a target the
 // method is called on the tweened object itself.
 struct MoveToArgs {
-    std::optional<Vec3> position;
-    std::optional<float> x, y, z;
+    std::optional<Vec3> position{};
+    std::optional<float> x{}, y{}, z{};
     float time = 1;
     float speed = 0;
     float delay = 0;
     Ease easeType = Ease::OutExpo;
     LoopType loopType = LoopType::None;
-    std::string onComplete;
+    std::string onComplete{};
     SceneObject* onCompleteTarget = nullptr;
     bool isLocal = false;
     bool operator==(const MoveToArgs&) const = default;
@@ -37,14 +37,14 @@ struct MoveToArgs {
 // Euler angles in degrees, taken literally: a target of -1600 from 0 spins through every
 // turn. Speed is in degrees per second.
 struct RotateToArgs {
-    std::optional<Vec3> rotation;
-    std::optional<float> x, y, z;
+    std::optional<Vec3> rotation{};
+    std::optional<float> x{}, y{}, z{};
     float time = 1;
     float speed = 0;
     float delay = 0;
     Ease easeType = Ease::OutExpo;
     LoopType loopType = LoopType::None;
-    std::string onComplete;
+    std::string onComplete{};
     SceneObject* onCompleteTarget = nullptr;
     bool isLocal = false;
     bool operator==(const RotateToArgs&) const = default;
@@ -52,14 +52,14 @@ struct RotateToArgs {
 
 // Local scale; only the named axes change.
 struct ScaleToArgs {
-    std::optional<Vec3> scale;
-    std::optional<float> x, y, z;
+    std::optional<Vec3> scale{};
+    std::optional<float> x{}, y{}, z{};
     float time = 1;
     float speed = 0;
     float delay = 0;
     Ease easeType = Ease::OutExpo;
     LoopType loopType = LoopType::None;
-    std::string onComplete;
+    std::string onComplete{};
     SceneObject* onCompleteTarget = nullptr;
     bool operator==(const ScaleToArgs&) const = default;
 };
@@ -67,11 +67,11 @@ struct ScaleToArgs {
 // Random offsets up to `amount` on each axis, fading out over `time`; the object ends
 // where it started (other motion of the object still adds up).
 struct ShakeArgs {
-    Vec3 amount;
+    Vec3 amount{};
     float time = 1;
     float delay = 0;
     LoopType loopType = LoopType::None;
-    std::string onComplete;
+    std::string onComplete{};
     SceneObject* onCompleteTarget = nullptr;
     bool isLocal = false;
     bool operator==(const ShakeArgs&) const = default;

@@ -1,0 +1,276 @@
+#include "platform/tween/HashTweenSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/SceneObject.h"
+
+namespace sw {
+
+namespace {
+
+HashTweenSystem* g_current = nullptr;
+constexpr double kEndSlack = 1e-5;  // as for the primary tweens
+enum : std::uint8_t { kMove, kRotate, kScale, kShake };
+
+// The named axes of a request: `whole` for all three, then single axes over it.
+std::uint8_t NamedAxes(const std::optional<Vec3>& whole, const std::optional<float>& x,
+                       const std::optional<float>& y, const std::optional<float>& z, Vec3& out) {
+    std::uint8_t mask = 0;
+    if (whole) { out = *whole; mask = 7; }
+    if (x) { out.x = *x; mask |= 1; }
+    if (y) { out.y = *y; mask |= 2; }
+    if (z) { out.z = *z; mask |= 4; }
+    return mask;
+}
+
+Vec3 Read(const SceneObject& o, std::uint8_t kind, bool local) {
+    switch (kind) {
+    case kRotate: return local ? o.localEulerAngles() : o.eulerAngles();
+    case kScale: return o.localScale();
+    default: return local ? o.localPosition() : o.position();
+    }
+}
+
+void Write(SceneObject& o, std::uint8_t kind, bool local, Vec3 v) {
+    switch (kind) {
+    case kRotate: local ? o.setLocalEulerAngles(v) : o.setEulerAngles(v); break;
+    case kScale: o.setLocalScale(v); break;
+    default: local ? o.setLocalPosition(v) : o.setPosition(v); break;
+    }
+}
+
+}  // namespace
+
+HashTweenSystem* HashTweenSystem::Get() {
+    if (!g_current && Engine::Exists()) {
+        auto s = std::make_unique<HashTweenSystem>();
+        g_current = s.get();
+        Engine::Get().AdoptSystem(std::move(s));
+    }
+    return g_current;
+}
+
+HashTweenSystem* HashTweenSystem::Current() { return g_current; }
+
+HashTweenSystem::HashTweenSystem() {
+    items_.reserve(256);
+    requests_.reserve(256);
+    due_.reserve(64);
+}
+
+HashTweenSystem::~HashTweenSystem() {
+    if (g_current == this) g_current = nullptr;
+}
+
+bool HashTweenSystem::Start(SceneObject* obj, Request request) {
+    if (!obj || obj->destroyed()) return false;
+    const auto kind = std::uint8_t(request.index());
+    Slots& slots = byObject_[obj];
+    if (std::int32_t old = slots.of[kind]; old >= 0) {
+        if (requests_[std::size_t(old)] == request) return false;  // equal: the running one goes on
+        Free(std::uint32_t(old));
+    }
+    std::uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = std::uint32_t(items_.size());
+        items_.emplace_back();
+        requests_.emplace_back();
+    }
+    Item& it = items_[slot];
+    it = Item{};
+    it.obj = obj;
+    it.kind = kind;
+    it.bornFrame = Engine::Get().frameCount();
+    // Copy the parameters every kind shares into the hot data.
+    std::visit(
+        [&](const auto& a) {
+            it.time = a.time;
+            it.delay = std::max(0.0f, a.delay);
+            it.loop = a.loopType;
+            if (!a.onComplete.empty()) it.target = a.onCompleteTarget ? a.onCompleteTarget : obj;
+        },
+        request);
+    if (auto* m = std::get_if<MoveToArgs>(&request)) {
+        it.axes = NamedAxes(m->position, m->x, m->y, m->z, it.to);
+        it.speed = m->speed, it.ease = m->easeType, it.local = m->isLocal;
+    } else if (auto* r = std::get_if<RotateToArgs>(&request)) {
+        it.axes = NamedAxes(r->rotation, r->x, r->y, r->z, it.to);
+        it.speed = r->speed, it.ease = r->easeType, it.local = r->isLocal;
+    } else if (auto* s = std::get_if<ScaleToArgs>(&request)) {
+        it.axes = NamedAxes(s->scale, s->x, s->y, s->z, it.to);
+        it.speed = s->speed, it.ease = s->easeType;
+    } else if (auto* k = std::get_if<ShakeArgs>(&request)) {
+        it.to = k->amount;  // the amount, for a shake
+        it.axes = 7;
+        it.local = k->isLocal;
+    }
+    requests_[slot] = std::move(request);
+    slots.of[kind] = std::int32_t(slot);
+    ++active_;
+    return true;
+}
+
+void HashTweenSystem::Free(std::uint32_t slot) {
+    Item& it = items_[slot];
+    if (auto f = byObject_.find(it.obj); f != byObject_.end()) {
+        f->second.of[it.kind] = -1;
+        const auto& of = f->second.of;
+        if (std::all_of(of, of + kKinds, [](std::int32_t s) { return s < 0; })) byObject_.erase(f);
+    }
+    it.obj = nullptr;
+    free_.push_back(slot);
+    --active_;
+}
+
+void HashTweenSystem::SetPaused(const SceneObject* obj, bool on) {
+    auto f = byObject_.find(obj);
+    if (f == byObject_.end()) return;
+    for (std::int32_t s : f->second.of)
+        if (s >= 0) items_[std::size_t(s)].paused = on;
+}
+
+void HashTweenSystem::Stop(const SceneObject* obj) {
+    auto f = byObject_.find(obj);
+    if (f == byObject_.end()) return;
+    Slots slots = f->second;  // Free erases the entry with its last slot
+    for (std::int32_t s : slots.of)
+        if (s >= 0) Free(std::uint32_t(s));
+}
+
+int HashTweenSystem::Count(const SceneObject* obj) const {
+    if (!obj) return active_;
+    auto f = byObject_.find(obj);
+    if (f == byObject_.end()) return 0;
+    return int(std::count_if(f->second.of, f->second.of + kKinds, [](std::int32_t s) { return s >= 0; }));
+}
+
+bool HashTweenSystem::IsPaused(const SceneObject* obj) const {
+    auto f = byObject_.find(obj);
+    if (f == byObject_.end()) return false;
+    for (std::int32_t s : f->second.of)
+        if (s >= 0 && !items_[std::size_t(s)].paused) return false;
+    return true;
+}
+
+float HashTweenSystem::Random() {
+    rand_ ^= rand_ << 13;
+    rand_ ^= rand_ >> 17;
+    rand_ ^= rand_ << 5;
+    return float(rand_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
+}
+
+void HashTweenSystem::Begin(Item& it) {
+    it.started = true;
+    Vec3 cur = Read(*it.obj, it.kind, it.local);
+    it.from = cur;
+    if (it.kind == kShake) {
+        it.last = cur;
+        it.duration = std::max(0.0f, it.time);
+        return;
+    }
+    // Unnamed axes stay where they are.
+    if (!(it.axes & 1)) it.to.x = cur.x;
+    if (!(it.axes & 2)) it.to.y = cur.y;
+    if (!(it.axes & 4)) it.to.z = cur.z;
+    // With a speed the length follows from the distance, once, here.
+    it.duration = it.speed > 0 ? (it.to - it.from).length() / it.speed : std::max(0.0f, it.time);
+}
+
+void HashTweenSystem::Apply(Item& it, float u, bool end) {
+    SceneObject& o = *it.obj;
+    if (it.kind == kShake) {
+        // Follow whatever else moved the object since our last write.
+        Vec3 now = Read(o, kShake, it.local);
+        if (!(now == it.last)) it.from += now - it.last;
+        Vec3 p = it.from;
+        if (!end) {
+            float fade = 1 - u;
+            p += Vec3{it.to.x * Random(), it.to.y * Random(), it.to.z * Random()} * fade;
+        }
+        Write(o, kShake, it.local, p);
+        it.last = p;
+        return;
+    }
+    Vec3 v;
+    if (end) {
+        v = it.to;
+    } else {
+        float e = Evaluate(it.ease, u);
+        v = Lerp(it.from, it.to, e);
+    }
+    if (it.axes != 7) {
+        // Other motion may own the unnamed axes.
+        Vec3 cur = Read(o, it.kind, it.local);
+        if (!(it.axes & 1)) v.x = cur.x;
+        if (!(it.axes & 2)) v.y = cur.y;
+        if (!(it.axes & 4)) v.z = cur.z;
+    }
+    Write(o, it.kind, it.local, v);
+}
+
+void HashTweenSystem::Update(float dt, float) {
+    if (active_ == 0) return;
+    const int frame = Engine::Get().frameCount();
+    const std::size_t n = items_.size();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        Item& it = items_[i];
+        if (!it.obj || it.paused || it.bornFrame == frame) continue;
+        if (it.obj->destroyed()) { Free(i); continue; }
+        it.elapsed += double(dt);
+        double t = it.elapsed - double(it.delay);
+        if (t < 0) continue;
+        if (!it.started) Begin(it);
+        const double d = double(it.duration);
+        if (it.loop == LoopType::None) {
+            bool end = t >= d - kEndSlack;
+            Apply(it, end ? 1.0f : float(t / d), end);
+            if (end) {
+                if (it.target) {
+                    std::string method = std::visit([](auto& a) { return std::move(a.onComplete); }, requests_[i]);
+                    due_.push_back({it.target, std::move(method)});
+                }
+                Free(i);
+            }
+            continue;
+        }
+        if (d <= 0) {  // a loop of no length just holds the target
+            Apply(it, 1, true);
+            continue;
+        }
+        while (t >= d - kEndSlack) {
+            t -= d;
+            it.elapsed -= d;
+            if (it.loop == LoopType::PingPong) it.backward = !it.backward;
+        }
+        float u = float(std::max(0.0, t) / d);
+        Apply(it, it.backward ? 1 - u : u, false);
+    }
+    // Completions run after the pass, so they can start, stop or reload freely.
+    const int unloads = unloads_;
+    for (std::size_t i = 0; i < due_.size() && unloads_ == unloads; ++i) {
+        Due& c = due_[i];
+        if (c.target->destroyed()) continue;
+        if (!c.target->SendMessage(c.method)) {
+            Engine& e = Engine::Get();
+            e.ContentError("scene " + e.sceneName() + ": object \"" + c.target->name() + "\": no method \"" +
+                           c.method + "\" for a hash-tween completion");
+        }
+    }
+    due_.clear();
+}
+
+void HashTweenSystem::OnSceneUnload() {
+    ++unloads_;
+    for (std::uint32_t i = 0; i < items_.size(); ++i) {
+        Item& it = items_[i];
+        if (!it.obj) continue;
+        if (!Engine::Kept(it.obj)) { Free(i); continue; }
+        if (it.target && !Engine::Kept(it.target)) it.target = nullptr;  // its scene is gone
+    }
+}
+
+}  // namespace sw

@@ -1,0 +1,75 @@
+#pragma once
+// Runs the hash tweens (platform/tween/HashTween.h). Slots are reused as tweens end and
+// each object keeps one slot per kind, which is what the replacement rule needs.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/tween/HashTweenArgs.h"
+
+namespace sw {
+
+class HashTweenSystem final : public EngineSystem {
+public:
+    using Request = std::variant<MoveToArgs, RotateToArgs, ScaleToArgs, ShakeArgs>;
+
+    // The current engine's system, made on first use; nullptr without an engine.
+    static HashTweenSystem* Get();
+    static HashTweenSystem* Current();
+
+    HashTweenSystem();
+    ~HashTweenSystem() override;
+
+    // False if dropped: an equal request of the same kind is running on the object.
+    bool Start(SceneObject* obj, Request request);
+    void Pause(const SceneObject* obj) { SetPaused(obj, true); }
+    void Resume(const SceneObject* obj) { SetPaused(obj, false); }
+    void Stop(const SceneObject* obj);
+    int Count(const SceneObject* obj) const;
+    bool IsPaused(const SceneObject* obj) const;
+
+    void Update(float dt, float unscaledDt) override;
+    void OnSceneUnload() override;
+
+private:
+    static constexpr int kKinds = 4;  // the request's variant index
+    struct Item {
+        SceneObject* obj = nullptr;  // nullptr: free slot
+        SceneObject* target = nullptr;  // completion target; nullptr: call nothing
+        std::uint8_t kind = 0;
+        std::uint8_t axes = 0;  // bit 0 x, 1 y, 2 z
+        LoopType loop = LoopType::None;
+        Ease ease = Ease::OutExpo;
+        bool paused = false, started = false, local = false, backward = false;
+        int bornFrame = 0;
+        float time = 0, speed = 0, delay = 0, duration = 0;
+        double elapsed = 0;
+        Vec3 from, to, last;
+    };
+    struct Slots {
+        std::int32_t of[kKinds] = {-1, -1, -1, -1};
+    };
+    struct Due {
+        SceneObject* target;
+        std::string method;
+    };
+    void SetPaused(const SceneObject* obj, bool on);
+    void Free(std::uint32_t slot);
+    void Begin(Item& it);
+    void Apply(Item& it, float u, bool end);
+    float Random();  // in [-1, 1]
+
+    std::vector<Item> items_;
+    std::vector<Request> requests_;  // by slot, apart from the hot data
+    std::vector<std::uint32_t> free_;
+    std::unordered_map<const SceneObject*, Slots> byObject_;
+    std::vector<Due> due_;
+    int active_ = 0;
+    int unloads_ = 0;
+    std::uint32_t rand_ = 0x9E3779B9u;  // own source: shaking must not shift the game's random draws
+};
+
+}  // namespace sw

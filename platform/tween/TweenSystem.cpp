@@ -1,0 +1,228 @@
+#include "platform/tween/TweenSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Component.h"
+#include "platform/SceneObject.h"
+
+namespace sw {
+
+namespace {
+
+TweenSystem* g_current = nullptr;
+// Across engines too, so a handle from an earlier engine never matches a new tween.
+std::uint32_t g_nextGen = 1;
+
+// Ends count as reached within this much, so a duration that is a whole number of frames
+// ends on that frame despite float steps.
+constexpr double kEndSlack = 1e-5;
+
+float ShortestDelta(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+}
+
+bool OwnerLive(const Component* c) { return !c->destroyed() && !c->object().destroyed(); }
+
+}  // namespace
+
+TweenSystem* TweenSystem::Get() {
+    if (!g_current && Engine::Exists()) {
+        auto s = std::make_unique<TweenSystem>();
+        g_current = s.get();
+        Engine::Get().AdoptSystem(std::move(s));
+    }
+    return g_current;
+}
+
+TweenSystem* TweenSystem::Current() { return g_current; }
+
+TweenSystem::TweenSystem() {
+    items_.reserve(256);
+    callbacks_.reserve(256);
+    due_.reserve(64);
+}
+
+TweenSystem::~TweenSystem() {
+    if (g_current == this) g_current = nullptr;
+}
+
+Tween TweenSystem::Start(SceneObject* obj, Kind kind, Vec3 target, float duration) {
+    if (!obj || obj->destroyed()) return {};
+    std::uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = std::uint32_t(items_.size());
+        items_.emplace_back();
+        callbacks_.emplace_back();
+    }
+    Item& it = items_[slot];
+    it = Item{};
+    it.obj = obj;
+    it.gen = g_nextGen++;
+    if (g_nextGen == 0) g_nextGen = 1;
+    it.kind = kind;
+    it.target = target;
+    it.duration = std::max(0.0f, duration);
+    it.bornFrame = Engine::Get().frameCount();
+    ++active_;
+    return Tween(slot, it.gen);
+}
+
+TweenSystem::Item* TweenSystem::Find(Tween h) {
+    if (h.gen_ == 0 || h.slot_ >= items_.size()) return nullptr;
+    Item& it = items_[h.slot_];
+    return it.obj && it.gen == h.gen_ ? &it : nullptr;
+}
+const TweenSystem::Item* TweenSystem::Find(Tween h) const {
+    return const_cast<TweenSystem*>(this)->Find(h);
+}
+
+void TweenSystem::SetShape(Tween h, float a, float b) {
+    if (Item* it = Find(h)) { it->a = a; it->b = b; }
+}
+void TweenSystem::SetDelay(Tween h, float seconds) {
+    if (Item* it = Find(h); it && !it->started) it->delay = std::max(0.0f, seconds);
+}
+void TweenSystem::SetEase(Tween h, Ease e) {
+    if (Item* it = Find(h)) it->ease = e;
+}
+void TweenSystem::SetCallback(Tween h, Component* owner, std::function<void()> fn) {
+    if (Find(h)) callbacks_[h.slot_] = Callback{owner, std::move(fn)};
+}
+void TweenSystem::Kill(Tween h) {
+    if (Find(h)) Free(h.slot_);
+}
+bool TweenSystem::IsActive(Tween h) const { return Find(h) != nullptr; }
+
+int TweenSystem::KillAll(const SceneObject* obj) {
+    int n = 0;
+    for (std::uint32_t i = 0; i < items_.size(); ++i)
+        if (obj && items_[i].obj == obj) { Free(i); ++n; }
+    return n;
+}
+
+void TweenSystem::Free(std::uint32_t slot) {
+    items_[slot].obj = nullptr;
+    callbacks_[slot] = Callback{};
+    free_.push_back(slot);
+    --active_;
+}
+
+void TweenSystem::Begin(Item& it) {
+    SceneObject& o = *it.obj;
+    it.started = true;
+    switch (it.kind) {
+    case Kind::Move: case Kind::MoveX: case Kind::MoveY: case Kind::Jump:
+        it.from = o.position();
+        it.to = it.target;
+        break;
+    case Kind::LocalMoveX: case Kind::LocalMoveY:
+        it.from = o.localPosition();
+        it.to = it.target;
+        break;
+    case Kind::Rotate: case Kind::LocalRotate: {
+        it.from = it.kind == Kind::Rotate ? o.eulerAngles() : o.localEulerAngles();
+        Vec3 t = it.target;
+        it.to = {it.from.x + ShortestDelta(it.from.x, t.x), it.from.y + ShortestDelta(it.from.y, t.y),
+                 it.from.z + ShortestDelta(it.from.z, t.z)};
+        break;
+    }
+    case Kind::Scale:
+        it.from = o.localScale();
+        it.to = it.target;
+        break;
+    case Kind::Punch:
+        it.from = o.position();  // the resting place, carried along by other motion
+        it.last = it.from;
+        break;
+    }
+}
+
+void TweenSystem::Apply(Item& it, float u, bool end) {
+    SceneObject& o = *it.obj;
+    float e = end ? 1.0f : Evaluate(it.ease, u);
+    switch (it.kind) {
+    case Kind::Move: o.setPosition(end ? it.to : Lerp(it.from, it.to, e)); break;
+    case Kind::MoveX: { Vec3 p = o.position(); p.x = end ? it.to.x : Lerp(it.from.x, it.to.x, e); o.setPosition(p); break; }
+    case Kind::MoveY: { Vec3 p = o.position(); p.y = end ? it.to.y : Lerp(it.from.y, it.to.y, e); o.setPosition(p); break; }
+    case Kind::LocalMoveX: { Vec3 p = o.localPosition(); p.x = end ? it.to.x : Lerp(it.from.x, it.to.x, e); o.setLocalPosition(p); break; }
+    case Kind::LocalMoveY: { Vec3 p = o.localPosition(); p.y = end ? it.to.y : Lerp(it.from.y, it.to.y, e); o.setLocalPosition(p); break; }
+    case Kind::Rotate: o.setEulerAngles(end ? it.target : Lerp(it.from, it.to, e)); break;
+    case Kind::LocalRotate: o.setLocalEulerAngles(end ? it.target : Lerp(it.from, it.to, e)); break;
+    case Kind::Scale: o.setLocalScale(end ? it.to : Lerp(it.from, it.to, e)); break;
+    case Kind::Punch: {
+        // Follow whatever else moved the object since our last write.
+        Vec3 now = o.position();
+        if (!(now == it.last)) it.from += now - it.last;
+        Vec3 p = it.from;
+        if (!end) {
+            // Swings on raw time: a spring looks wrong when eased.
+            int swings = std::max(1, int(it.a));
+            float s = std::sin(kPi * float(swings) * u);
+            if (s < 0) s *= it.b;
+            p += it.target * (s * (1 - u));
+        }
+        o.setPosition(p);
+        it.last = p;
+        break;
+    }
+    case Kind::Jump: {
+        if (end) { o.setPosition(it.to); break; }
+        Vec3 p = Lerp(it.from, it.to, e);
+        int hops = std::max(1, int(it.b));
+        float f = u * float(hops);
+        f -= std::floor(f);
+        p.y += it.a * 4 * f * (1 - f);
+        o.setPosition(p);
+        break;
+    }
+    }
+}
+
+void TweenSystem::Update(float dt, float) {
+    if (active_ == 0) return;
+    const int frame = Engine::Get().frameCount();
+    const std::size_t n = items_.size();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        Item& it = items_[i];
+        if (!it.obj || it.bornFrame == frame) continue;
+        if (it.obj->destroyed()) { Free(i); continue; }
+        it.elapsed += double(dt);
+        double t = it.elapsed - double(it.delay);
+        if (t < 0) continue;
+        if (!it.started) Begin(it);
+        bool end = t >= double(it.duration) - kEndSlack;
+        Apply(it, end ? 1.0f : float(t / double(it.duration)), end);
+        if (end) {
+            Callback& cb = callbacks_[i];
+            if (cb.fn) due_.push_back(std::move(cb));
+            Free(i);
+        }
+    }
+    // Callbacks run after the pass, so they can start, kill or reload freely.
+    const int unloads = unloads_;
+    for (std::size_t i = 0; i < due_.size() && unloads_ == unloads; ++i) {
+        Callback& cb = due_[i];
+        if (!cb.owner || OwnerLive(cb.owner)) cb.fn();
+    }
+    due_.clear();
+}
+
+void TweenSystem::OnSceneUnload() {
+    ++unloads_;
+    for (std::uint32_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i].obj) continue;
+        if (!Engine::Kept(items_[i].obj)) { Free(i); continue; }
+        // A kept object's tween outlives its scene, but not a callback into that scene.
+        Callback& cb = callbacks_[i];
+        if (cb.owner && (!OwnerLive(cb.owner) || !Engine::Kept(&cb.owner->object()))) cb = Callback{};
+    }
+}
+
+}  // namespace sw

@@ -1,0 +1,70 @@
+#pragma once
+// Runs the primary tweens (platform/tween/Tween.h): a pool of slots reused as tweens end,
+// so a frame with nothing starting or ending allocates nothing.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/tween/Tween.h"
+
+namespace sw {
+
+class TweenSystem final : public EngineSystem {
+public:
+    enum class Kind : std::uint8_t { Move, MoveX, MoveY, LocalMoveX, LocalMoveY, Rotate, LocalRotate, Scale, Punch, Jump };
+
+    // The current engine's system, made on first use; nullptr without an engine.
+    static TweenSystem* Get();
+    // Only if it exists already.
+    static TweenSystem* Current();
+
+    TweenSystem();
+    ~TweenSystem() override;
+
+    Tween Start(SceneObject* obj, Kind kind, Vec3 target, float duration);
+    // Punch: vibrato and elasticity; jump: power and number of jumps.
+    void SetShape(Tween h, float a, float b);
+    void SetDelay(Tween h, float seconds);
+    void SetEase(Tween h, Ease e);
+    void SetCallback(Tween h, Component* owner, std::function<void()> fn);
+    void Kill(Tween h);
+    bool IsActive(Tween h) const;
+    int KillAll(const SceneObject* obj);
+    int active() const { return active_; }
+
+    void Update(float dt, float unscaledDt) override;
+    void OnSceneUnload() override;
+
+private:
+    struct Item {
+        SceneObject* obj = nullptr;  // nullptr: free slot
+        std::uint32_t gen = 0;
+        Kind kind = Kind::Move;
+        Ease ease = Ease::OutQuad;
+        bool started = false;
+        int bornFrame = 0;
+        float duration = 0, delay = 0;
+        float a = 0, b = 0;  // shape (see SetShape)
+        double elapsed = 0;
+        Vec3 from, to, target, last;
+    };
+    struct Callback {
+        Component* owner = nullptr;
+        std::function<void()> fn;
+    };
+    Item* Find(Tween h);
+    const Item* Find(Tween h) const;
+    void Free(std::uint32_t slot);
+    static void Begin(Item& it);
+    static void Apply(Item& it, float u, bool end);
+
+    std::vector<Item> items_;
+    std::vector<Callback> callbacks_;  // by slot, apart from the hot data
+    std::vector<std::uint32_t> free_;
+    std::vector<Callback> due_;        // completions of this frame
+    int active_ = 0;
+    int unloads_ = 0;
+};
+
+}  // namespace sw
