@@ -23,6 +23,11 @@ Vec3 Quat::operator*(Vec3 v) const {
 }
 
 Quat Quat::Euler(Vec3 d) {
+    // Most objects only ever turn in the screen plane.
+    if (d.x == 0 && d.y == 0) {
+        float h = d.z * kDeg2Rad * 0.5f;
+        return {0, 0, std::sin(h), std::cos(h)};
+    }
     return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
 }
 
