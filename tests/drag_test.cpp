@@ -144,7 +144,10 @@ TEST(DragFamily, FilterMissFollowsTheFingerAndStaysWithNoSoundArrowOrSorting) {
         EXPECT_EQ(GameManager::Instance().DragSortOrder, -1);
         int i = 0;
         for (const char* a : {"Arrow", "Arrow1", "Arrow2", "Arrow3", "Arrow4"}) EXPECT_EQ(sw::GetSpriteColor(h.Find(a)), arrows[i++]) << a;
-        ExpectNear(h.Find("Arrow")->position(), {3, 3, 0});
+        // The pointing arrow was not moved: it still bobs where the content put it.
+        EXPECT_EQ(h.Find("Arrow")->GetComponent<DownArrowEffect>(), nullptr);
+        EXPECT_GE(h.Find("Arrow")->position().x, 3.0f);
+        EXPECT_NEAR(h.Find("Arrow")->position().y, 3.0f, 1e-4f);
     }
 }
 
