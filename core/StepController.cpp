@@ -1,10 +1,8 @@
 #include "core/StepController.h"
 
-#include <cmath>
-
 #include "core/CreationSettings.h"
-#include "platform/Time.h"
 #include "platform/components/Animator.h"
+#include "platform/tween/Tween.h"
 
 void StepController::Awake() {
     CreationSettings::Apply();
@@ -63,30 +61,9 @@ void StepController::ButtonsOff(const std::vector<std::string>& names) {
     for (auto& n : names) sw::SetButtonInteractable(n, false);
 }
 
-namespace {
-// Hops from where the button stands onto the target; lands exactly on it.
-sw::Routine JumpRoutine(sw::SceneObject* o, sw::Vec3 target, float delay, std::function<void()> landed) {
-    if (delay > 0) co_await sw::WaitSeconds{delay};
-    sw::Vec3 from = o->position();
-    float t = 0;
-    const float d = StepSettings::JumpDuration;
-    while (t < d) {
-        co_await sw::NextFrame{};
-        t += sw::Time::deltaTime();
-        float u = t >= d ? 1.0f : t / d;
-        float eased = u * (2 - u);  // out-quadratic
-        float hop = u * float(StepSettings::JumpCount);
-        float f = hop - std::floor(hop);
-        if (u >= 1) f = 0;
-        sw::Vec3 p = sw::Lerp(from, target, eased);
-        p.y += StepSettings::JumpPower * 4 * f * (1 - f);
-        o->setPosition(p);
-    }
-    o->setPosition(target);
-    landed();
-}
-}  // namespace
-
 void StepController::JumpNextButton(std::function<void()> landed) {
-    StartRoutine(JumpRoutine(NextBtn, settings_.jumpTarget, settings_.jumpDelay, std::move(landed)));
+    sw::Tween::Jump(NextBtn, settings_.jumpTarget, StepSettings::JumpPower, StepSettings::JumpCount,
+                    StepSettings::JumpDuration)
+        .Delay(settings_.jumpDelay)
+        .OnComplete(this, std::move(landed));
 }
