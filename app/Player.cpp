@@ -8,6 +8,7 @@
 
 const Player::Rule Player::kRules[] = {
     {"tap a button that is eager or pointed at", &Player::TapEagerButton},
+    {"wait for such a button to get ready", &Player::WaitForEagerButton},
     {"drag an item onto a zone", &Player::DragItemToZone},
     {"tap any other button", &Player::TapPlainButton},
 };
@@ -20,6 +21,9 @@ void Player::Tick() {
     if (stuck_) return;
     float now = Now();
     if (engine_.sceneLoads() != sceneLoads_) NewScene();
+    // Eyes stay open while the hand moves: what stands still is known when the hand is free.
+    sight_.Look();
+    WatchButtons(now);
     if (!stroke_.empty()) {
         float t = now - strokeStart_;
         PointerStroke::Sample s = stroke_.At(t);
@@ -37,8 +41,6 @@ void Player::Tick() {
         next();
         return;
     }
-    sight_.Look();
-    WatchButtons(now);
     for (const Rule& r : kRules)
         if ((this->*r.act)()) return;
     if (now - lastProgress_ >= config_.stuckAfter) {
@@ -56,6 +58,7 @@ void Player::NewScene() {
     then_ = nullptr;
     carried_ = target_ = nullptr;
     watched_.clear();
+    firstSeen_.clear();
     taps_.clear();
     fails_.clear();
     missed_.clear();
@@ -88,6 +91,19 @@ void Player::WatchButtons(float now) {
         }
         w.updated = now;
     }
+    for (auto* o : sight_.notReady()) firstSeen_.try_emplace(o, now);
+    for (auto& b : sight_.buttons())
+        if (b.priority >= TapPriority::kEager) firstSeen_.try_emplace(b.object, now);
+}
+
+bool Player::WaitForEagerButton() {
+    float now = Now();
+    auto fresh = [&](const sw::SceneObject* o) { return now - firstSeen_[o] < config_.readyWait; };
+    for (auto* o : sight_.notReady())
+        if (fresh(o)) return true;
+    for (auto& b : sight_.buttons())
+        if (b.priority >= TapPriority::kEager && taps_[b.object] < config_.tapsPerButton && fresh(b.object)) return true;
+    return false;
 }
 
 bool Player::Still(const sw::SceneObject* o, float now, float seconds) const {

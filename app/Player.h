@@ -20,6 +20,7 @@ public:
         float afterTap = 0.6f;
         float stillFor = 0.25f;   // a button must have stopped moving this long
         float patience = 2.0f;    // how long a plain button waits before it is tapped
+        float readyWait = 3.0f;   // how long a way-forward button is waited for to get ready
         int tapsPerButton = 10;   // per scene visit; then the button is taken as doing nothing
         int triesPerItem = 3;     // failed drags of one item before it is left alone
     };
@@ -38,6 +39,7 @@ private:
     static const Rule kRules[];
 
     bool TapEagerButton();
+    bool WaitForEagerButton();
     bool DragItemToZone();
     bool TapPlainButton();
     bool Tap(const PlayerSight::Button& b);
@@ -72,6 +74,7 @@ private:
         float updated;    // when it was last looked at
     };
     std::map<const sw::SceneObject*, Watch> watched_;
+    std::map<const sw::SceneObject*, float> firstSeen_;  // way-forward buttons, since when shown
     std::map<const sw::SceneObject*, int> taps_;
     std::map<const sw::SceneObject*, int> fails_;
 

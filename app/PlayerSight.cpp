@@ -112,6 +112,7 @@ void PlayerSight::Look() {
     zones_.clear();
     arrows_.clear();
     waiting_.clear();
+    notReady_.clear();
     auto all = engine_.AllObjects();
     for (auto* o : all) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
@@ -137,6 +138,7 @@ void PlayerSight::Look() {
             else if (!Reachable(*o, screen)) why = "covered";
             else if (priority <= 0) why = "left alone";
             if (!why.empty()) {
+                if (priority >= TapPriority::kEager && why != "left alone") notReady_.push_back(o);
                 waiting_.push_back(o->name() + " (" + why + ")");
                 continue;
             }

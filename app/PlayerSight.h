@@ -38,6 +38,8 @@ public:
     const std::vector<Item>& items() const { return items_; }
     const std::vector<Zone>& zones() const { return zones_; }
     const std::vector<Arrow>& arrows() const { return arrows_; }
+    // Buttons that look like the way forward but cannot be tapped yet (dimmed or covered).
+    const std::vector<sw::SceneObject*>& notReady() const { return notReady_; }
 
     // The zone a shown arrow points at, if any; `tip` is where along the arrow it was found.
     const Zone* ZonePointedAt(sw::Vec3* tip = nullptr) const;
@@ -62,5 +64,6 @@ private:
     std::vector<Item> items_;
     std::vector<Zone> zones_;
     std::vector<Arrow> arrows_;
+    std::vector<sw::SceneObject*> notReady_;
     std::vector<std::string> waiting_;  // buttons seen but not usable, with why
 };
