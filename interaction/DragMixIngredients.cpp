@@ -11,18 +11,6 @@ SW_COMPONENT(DragMixIngredients) {
 
 void DragMixIngredients::Start() { pos = object().localPosition(); }
 
-void DragMixIngredients::OnPointerDown() {
-    carrier_.Press(object());
-    carrier_.PressDone();
-}
-
-void DragMixIngredients::OnPointerDrag() { carrier_.Follow(object()); }
-
-void DragMixIngredients::OnPointerUp() {
-    carrier_.Release();
-    carrier_.ReleaseDone();
-}
-
 bool DragMixIngredients::doBasicCollison() {
     sw::Vec3 p = object().position();
     bool inside = p.x > 1.16f && p.x < 2.31f && p.y > 0.67f && p.y < 2.55f;

@@ -85,16 +85,23 @@ const std::vector<Member> kMembers = {
     {"DragMixIngredients", "Item", "Untagged", false},
 };
 
+// Resets the shared state, loads the stage for a member and runs its first frame; the
+// item, or null on a load error.
+sw::SceneObject* Open(Harness& h, const Member& m) {
+    ResetShared();
+    if (!h.LoadText(Stage(m.type, m.name, m.tag))) return nullptr;
+    h.Frames(1);
+    return h.Find(m.name);
+}
+
 }  // namespace
 
 TEST(DragFamily, PressOffCentreKeepsTheDistanceCarriesAtZeroAndReleasesByKind) {
     for (const Member& m : kMembers) {
         SCOPED_TRACE(m.type + " on " + m.name);
-        ResetShared();
         Harness h;
-        ASSERT_TRUE(h.LoadText(Stage(m.type, m.name, m.tag)));
-        sw::SceneObject* item = h.Find(m.name);
-        h.Frames(1);
+        sw::SceneObject* item = Open(h, m);
+        ASSERT_NE(item, nullptr);
         sw::Input::SetCursorVisible(false);
 
         // Pressed 0.3 right of and 0.3 below the centre; the finger's offset stays.
@@ -125,11 +132,9 @@ TEST(DragFamily, FilterMissFollowsTheFingerAndStaysWithNoSoundArrowOrSorting) {
     };
     for (const Member& m : misses) {
         SCOPED_TRACE(m.type + " on " + m.name);
-        ResetShared();
         Harness h;
-        ASSERT_TRUE(h.LoadText(Stage(m.type, m.name, m.tag)));
-        sw::SceneObject* item = h.Find(m.name);
-        h.Frames(1);
+        sw::SceneObject* item = Open(h, m);
+        ASSERT_NE(item, nullptr);
         std::vector<Color> arrows;
         for (const char* a : {"Arrow", "Arrow1", "Arrow2", "Arrow3", "Arrow4"}) arrows.push_back(sw::GetSpriteColor(h.Find(a)));
 
@@ -152,11 +157,10 @@ TEST(DragFamily, FilterMissFollowsTheFingerAndStaysWithNoSoundArrowOrSorting) {
 }
 
 TEST(DragFamily, NotificationsFollowPressDragAndReleaseAndUnsubscribeStopsThem) {
-    ResetShared();
     Harness h;
-    ASSERT_TRUE(h.LoadText(Stage("DragScene1", "Item", "PickItems")));
-    h.Frames(1);
-    DragCarrier& c = h.Find("Item")->GetComponent<DragScene1>()->carrier();
+    sw::SceneObject* item = Open(h, {"DragScene1", "Item", "PickItems", true});
+    ASSERT_NE(item, nullptr);
+    DragCarrier& c = item->GetComponent<DragScene1>()->carrier();
     std::vector<std::string> seen;
     c.ActionDownEvent.Subscribe([&] { seen.push_back("down"); });
     int move = c.ActionMoveEvent.Subscribe([&] { seen.push_back("move"); });
@@ -173,13 +177,12 @@ TEST(DragFamily, NotificationsFollowPressDragAndReleaseAndUnsubscribeStopsThem) 
 }
 
 TEST(DragScene1Item, EachPressRestartsTheArrowBelowTheBeltAndPausesTheItemsMotion) {
-    ResetShared();
     Harness h;
-    ASSERT_TRUE(h.LoadText(Stage("DragScene1", "Item", "PickItems")));
-    sw::SceneObject* item = h.Find("Item");
+    sw::SceneObject* item = Open(h, {"DragScene1", "Item", "PickItems", true});
+    ASSERT_NE(item, nullptr);
     sw::SceneObject* arrow = h.Find("Arrow");
     item->AddComponent<LoopRotateFast>();
-    h.Frames(2);
+    h.Frames(1);
 
     for (int press = 1; press <= 2; ++press) {
         SCOPED_TRACE(press);
@@ -219,12 +222,10 @@ TEST(DragScene3Bottle, PressShowsTheArrowOfTheCurrentPourOnly) {
     };
     for (Case c : {Case{1, true, false}, Case{2, false, true}, Case{0, false, false}, Case{3, false, false}}) {
         SCOPED_TRACE(c.bottleDrag);
-        ResetShared();
-        GameManager::Instance().BottleDrag = c.bottleDrag;
         Harness h;
-        ASSERT_TRUE(h.LoadText(Stage("DragScene3", "Bottle2", "Untagged")));
+        ASSERT_NE(Open(h, {"DragScene3", "Bottle2", "Untagged", true}), nullptr);
+        GameManager::Instance().BottleDrag = c.bottleDrag;  // read at the press
         sw::ShowSprite(h.Find("Arrow2"));
-        h.Frames(1);
         h.PointerAt({1, 0.5f, 0}, true);
         h.Frames(1);
         EXPECT_EQ(sw::GetSpriteColor(h.Find("Arrow2")), Color::Hidden());
@@ -242,11 +243,9 @@ TEST(DragScene3Bottle, PressShowsTheArrowOfTheCurrentPourOnly) {
 }
 
 TEST(DragScene7Item, BottleLiftsItsLidAndSavesItsOrderOnPress) {
-    ResetShared();
     Harness h;
-    ASSERT_TRUE(h.LoadText(Stage("DragScene7", "Bottle3", "Untagged")));
-    sw::SceneObject* bottle = h.Find("Bottle3");
-    h.Frames(1);
+    sw::SceneObject* bottle = Open(h, {"DragScene7", "Bottle3", "Untagged", true});
+    ASSERT_NE(bottle, nullptr);
     h.PointerAt({1, 0.5f, 0}, true);
     h.Frames(1);
     EXPECT_EQ(sw::GetSortingOrder(bottle), 100);
@@ -270,11 +269,9 @@ TEST(DragScene7Item, BottleLiftsItsLidAndSavesItsOrderOnPress) {
 
 TEST(DragScene7Item, BoxSwapsTheArrowsByAlphaOnly) {
     // Only alpha changes, so the red "Arrow3" stays red.
-    ResetShared();
     Harness box;
-    ASSERT_TRUE(box.LoadText(Stage("DragScene7", "PackBox", "Untagged")));
+    ASSERT_NE(Open(box, {"DragScene7", "PackBox", "Untagged", true}), nullptr);
     sw::ShowSprite(box.Find("Arrow2"));
-    box.Frames(1);
     box.PointerAt({1, 0.5f, 0}, true);
     box.Frames(1);
     EXPECT_EQ(sw::GetSpriteColor(box.Find("Arrow3")), Color(1, 0, 0, 1));
