@@ -106,7 +106,16 @@ public:
     int frameCount() const { return frame_; }
 
     // --- input ---
-    InputState& input() { return input_; }
+    // What game code reads. While an overlay has captured input (a full-screen ad), it sees no
+    // pointer activity; presses still reach the topmost collider, the overlay's own.
+    InputState& input() { return inputCaptured_ ? capturedView_ : input_; }
+    void setInputCaptured(bool on) {
+        inputCaptured_ = on;
+        capturedView_ = InputState{};
+        capturedView_.pointer = input_.pointer;
+        capturedView_.cursorVisible = input_.cursorVisible;
+    }
+    bool inputCaptured() const { return inputCaptured_; }
     // Tests and the built-in player feed input here instead of the backend.
     void InjectPointer(Vec2 screen, bool held);
     void InjectBackKey();
@@ -210,6 +219,8 @@ private:
     std::size_t nextIndex_ = 0;
 
     InputState input_;
+    InputState capturedView_;
+    bool inputCaptured_ = false;
     bool inputOverride_ = false;
     Vec2 injectedPointer_{640, 400};
     bool injectedHeld_ = false, injectedBack_ = false;

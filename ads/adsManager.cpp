@@ -1,0 +1,48 @@
+#include "ads/adsManager.h"
+
+#include "platform/Api.h"
+#include "platform/Registry.h"
+#include "platform/Singleton.h"
+
+adsManager* adsManager::instance = nullptr;
+
+namespace {
+constexpr float kPlacementSeconds = 3.0f;
+}
+
+void adsManager::Awake() { sw::ClaimInstance(instance, this); }
+
+void adsManager::OnDestroy() { sw::ReleaseInstance(instance, this); }
+
+void adsManager::showInterstitial_Pause(bool pausePanel) {
+    if (canvasObject) canvasObject->SetActive(true);
+    if (adsObject) adsObject->SetActive(true);
+    StartRoutine(pausePanel ? callingPauseAd() : callingSimpleAd());
+}
+
+void adsManager::EndPlacement() {
+    if (canvasObject) canvasObject->SetActive(false);
+    if (adsObject) adsObject->SetActive(false);
+}
+
+sw::Routine adsManager::callingSimpleAd() {
+    co_await sw::WaitSeconds{kPlacementSeconds};
+    EndPlacement();
+}
+
+sw::Routine adsManager::callingPauseAd() {
+    const float end = sw::Engine::Get().realTime() + kPlacementSeconds;
+    for (;;) {
+        if (sw::Engine::Get().realTime() >= end - 1e-5f) {
+            EndPlacement();
+            co_return;
+        }
+        co_await sw::NextFrame{};
+    }
+}
+
+SW_COMPONENT(adsManager) {
+    t.field("canvasObject", &adsManager::canvasObject)
+        .field("adsObject", &adsManager::adsObject)
+        .method("showInterstitial_Pause", static_cast<void (adsManager::*)(int)>(&adsManager::showInterstitial_Pause));
+}

@@ -1,0 +1,37 @@
+#include "platform/ads/AdEventThread.h"
+
+namespace sw::ads {
+
+AdEventThread::AdEventThread() : thread_([this] { Run(); }) {}
+
+AdEventThread::~AdEventThread() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    cv_.notify_one();
+    thread_.join();
+}
+
+void AdEventThread::Post(std::function<void()> fn) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(std::move(fn));
+    }
+    cv_.notify_one();
+}
+
+void AdEventThread::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (stop_) return;  // events still queued at shutdown are dropped
+        auto fn = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        fn();
+        lock.lock();
+    }
+}
+
+}  // namespace sw::ads

@@ -1,0 +1,29 @@
+#pragma once
+// A thread of an ad network's own, on which it raises its events (as real clients do).
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace sw::ads {
+
+class AdEventThread {
+public:
+    AdEventThread();
+    ~AdEventThread();  // drops what is still queued, then joins
+    AdEventThread(const AdEventThread&) = delete;
+    AdEventThread& operator=(const AdEventThread&) = delete;
+    void Post(std::function<void()> fn);
+    bool onThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+private:
+    void Run();
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> queue_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace sw::ads
