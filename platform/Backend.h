@@ -3,6 +3,7 @@
 // The null backend (NullBackend.h) runs without any device; the SDL backend draws and plays.
 #include <string>
 
+#include "platform/Image.h"
 #include "platform/Input.h"
 
 namespace sw {
@@ -21,6 +22,8 @@ public:
     virtual bool Backgrounded() const { return false; }
     virtual void Render(Engine& /*engine*/) {}
     virtual bool SaveScreenshot(const std::string& /*path*/) { return false; }
+    // Draws the current frame into `out` (RGBA, rows top to bottom). False without a renderer.
+    virtual bool CaptureFrame(Image& /*out*/) { return false; }
     // Seconds of a monotonic real clock.
     virtual double Now() const;
 

@@ -1,0 +1,218 @@
+#include "platform/render/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace sw {
+
+namespace {
+
+// src over an opaque dst; src premultiplied.
+inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
+    std::uint32_t a = s >> 24;
+    if (a == 255) return s;
+    if (a == 0) return d;
+    std::uint32_t ia = 255 - a;
+    std::uint32_t rb = (d & 0xFF00FFu) * ia + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    std::uint32_t ag = ((d >> 8) & 0xFF00FFu) * ia + 0x800080u;
+    ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+    return s + (rb | ag);
+}
+
+inline std::uint32_t ApplyTint(std::uint32_t p, const Tint& t) {
+    std::uint32_t a = ((p >> 24) * std::uint32_t(t.a)) >> 8;
+    std::uint32_t r = (((p >> 16) & 255u) * std::uint32_t(t.r)) >> 8;
+    std::uint32_t g = (((p >> 8) & 255u) * std::uint32_t(t.g)) >> 8;
+    std::uint32_t b = ((p & 255u) * std::uint32_t(t.b)) >> 8;
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Two channels at a time; f in 0..256.
+inline std::uint32_t Mix(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
+    std::uint32_t nf = 256 - f;
+    std::uint32_t rb = (((p & 0xFF00FFu) * nf + (q & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+    std::uint32_t ag = (((p >> 8) & 0xFF00FFu) * nf + ((q >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i c128 = _mm_set1_epi16(128);
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i alpha = _mm_srli_epi32(sv, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, full)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+            continue;
+        }
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i ia = _mm_sub_epi32(full, alpha);
+        ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 16));
+        __m128i ialo = _mm_unpacklo_epi32(ia, ia), iahi = _mm_unpackhi_epi32(ia, ia);
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), ialo), c128);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), iahi), c128);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi8(_mm_packus_epi16(lo, hi), sv));
+    }
+#endif
+    for (; i < n; ++i) d[i] = Over(s[i], d[i]);
+}
+
+bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+bool Integral(float a) { return Near(a, std::round(a)); }
+
+}  // namespace
+
+Tint Tint::FromColor(float r, float g, float b, float a) {
+    auto c = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    float al = c(a);
+    return {int(std::lround(c(r) * al * 256)), int(std::lround(c(g) * al * 256)), int(std::lround(c(b) * al * 256)),
+            int(std::lround(al * 256))};
+}
+
+void Canvas::Resize(int w, int h) {
+    if (w != target_.width || h != target_.height) target_.Resize(w, h, 0xFF000000u);
+    clip_ = {0, 0, w, h};
+}
+
+void Canvas::Clear(std::uint32_t argb) { std::fill(target_.pixels.begin(), target_.pixels.end(), argb | 0xFF000000u); }
+
+void Canvas::SetClip(PixelRect r) {
+    int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    int x1 = std::min(target_.width, r.x + r.w), y1 = std::min(target_.height, r.y + r.h);
+    clip_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void Canvas::FillRect(PixelRect r, std::uint32_t c) {
+    int x0 = std::max(clip_.x, r.x), y0 = std::max(clip_.y, r.y);
+    int x1 = std::min(clip_.x + clip_.w, r.x + r.w), y1 = std::min(clip_.y + clip_.h, r.y + r.h);
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* d = target_.row(y);
+        for (int x = x0; x < x1; ++x) d[x] = Over(c, d[x]);
+    }
+}
+
+void Canvas::Blit(const Raster& img, PixelRect src, int dx, int dy, Tint tint) {
+    // Clip the source to the picture, then the destination to the clip rectangle.
+    if (src.x < 0) { dx -= src.x; src.w += src.x; src.x = 0; }
+    if (src.y < 0) { dy -= src.y; src.h += src.y; src.y = 0; }
+    src.w = std::min(src.w, img.width - src.x);
+    src.h = std::min(src.h, img.height - src.y);
+    int x0 = std::max(dx, clip_.x), y0 = std::max(dy, clip_.y);
+    int x1 = std::min(dx + src.w, clip_.x + clip_.w), y1 = std::min(dy + src.h, clip_.y + clip_.h);
+    if (x1 <= x0 || y1 <= y0 || tint.a <= 0) return;
+    int n = x1 - x0;
+    for (int y = y0; y < y1; ++y) {
+        const std::uint32_t* s = img.row(src.y + (y - dy)) + src.x + (x0 - dx);
+        std::uint32_t* d = target_.row(y) + x0;
+        if (tint.identity()) {
+            BlendRow(d, s, n);
+        } else {
+            for (int i = 0; i < n; ++i)
+                if (s[i] >> 24) d[i] = Over(ApplyTint(s[i], tint), d[i]);
+        }
+    }
+}
+
+void Canvas::DrawImage(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint, bool softEdges) {
+    if (!img.valid() || tint.a <= 0) return;
+    if (Near(m.ux, 1) && Near(m.uy, 0) && Near(m.vx, 0) && Near(m.vy, 1) && Integral(src.x0) && Integral(src.y0) &&
+        Integral(src.x1) && Integral(src.y1)) {
+        int sx = int(std::lround(src.x0)), sy = int(std::lround(src.y0));
+        PixelRect r{sx, sy, int(std::lround(src.x1)) - sx, int(std::lround(src.y1)) - sy};
+        Blit(img, r, int(std::lround(m.ox + src.x0)), int(std::lround(m.oy + src.y0)), tint);
+        return;
+    }
+    DrawTransformed(img, src, m, tint, softEdges);
+}
+
+void Canvas::DrawTransformed(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint, bool softEdges) {
+    float det = m.ux * m.vy - m.vx * m.uy;
+    if (std::fabs(det) < 1e-9f) return;
+    // Inverse map: (u, v) = A * (x - ox, y - oy).
+    float a = m.vy / det, b = -m.vx / det, c = -m.uy / det, d = m.ux / det;
+    float pad = softEdges ? 0.5f : 0.0f;
+    float umin = std::max(0.0f, src.x0) - pad, umax = std::min(float(img.width), src.x1) + pad;
+    float vmin = std::max(0.0f, src.y0) - pad, vmax = std::min(float(img.height), src.y1) + pad;
+    if (umax <= umin || vmax <= vmin) return;
+    int tx0 = std::max(0, int(std::floor(src.x0))), tx1 = std::min(img.width, int(std::ceil(src.x1)));
+    int ty0 = std::max(0, int(std::floor(src.y0))), ty1 = std::min(img.height, int(std::ceil(src.y1)));
+    if (tx1 <= tx0 || ty1 <= ty0) return;
+
+    // Destination bounding box of the source rectangle.
+    float xs[4], ys[4];
+    float cu[4] = {umin, umax, umax, umin}, cv[4] = {vmin, vmin, vmax, vmax};
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = m.ox + cu[i] * m.ux + cv[i] * m.vx;
+        ys[i] = m.oy + cu[i] * m.uy + cv[i] * m.vy;
+    }
+    int by0 = std::max(clip_.y, int(std::floor(*std::min_element(ys, ys + 4))));
+    int by1 = std::min(clip_.y + clip_.h, int(std::ceil(*std::max_element(ys, ys + 4))));
+    int bx0 = std::max(clip_.x, int(std::floor(*std::min_element(xs, xs + 4))));
+    int bx1 = std::min(clip_.x + clip_.w, int(std::ceil(*std::max_element(xs, xs + 4))));
+    bool plain = tint.identity();
+
+    auto fetch = [&](int i, int j) -> std::uint32_t {
+        if (softEdges) {
+            if (i < tx0 || i >= tx1 || j < ty0 || j >= ty1) return 0;
+        } else {
+            i = std::clamp(i, tx0, tx1 - 1);
+            j = std::clamp(j, ty0, ty1 - 1);
+        }
+        return img.row(j)[i];
+    };
+
+    for (int y = by0; y < by1; ++y) {
+        float py = float(y) + 0.5f - m.oy;
+        // u(x) = u0 + a * (x + 0.5), v(x) = v0 + c * (x + 0.5)
+        float u0 = -a * m.ox + b * py, v0 = -c * m.ox + d * py;
+        float lo = float(bx0) + 0.5f, hi = float(bx1) - 0.5f;
+        auto limit = [&](float base, float step, float mn, float mx) {
+            if (std::fabs(step) < 1e-12f) {
+                if (base <= mn || base >= mx) hi = lo - 1;
+                return;
+            }
+            float t0 = (mn - base) / step, t1 = (mx - base) / step;
+            if (t0 > t1) std::swap(t0, t1);
+            lo = std::max(lo, t0);
+            hi = std::min(hi, t1);
+        };
+        limit(u0, a, umin, umax);
+        limit(v0, c, vmin, vmax);
+        int xa = std::max(bx0, int(std::ceil(lo - 0.5f)));
+        int xb = std::min(bx1 - 1, int(std::floor(hi - 0.5f)));
+        if (xb < xa) continue;
+        std::uint32_t* dst = target_.row(y);
+        // Fixed point 16.16, relative to texel centres.
+        float us = u0 + a * (float(xa) + 0.5f) - 0.5f, vs = v0 + c * (float(xa) + 0.5f) - 0.5f;
+        auto U = std::int32_t(std::lround(us * 65536.0f)), V = std::int32_t(std::lround(vs * 65536.0f));
+        auto dU = std::int32_t(std::lround(a * 65536.0f)), dV = std::int32_t(std::lround(c * 65536.0f));
+        for (int x = xa; x <= xb; ++x, U += dU, V += dV) {
+            int i = U >> 16, j = V >> 16;
+            std::uint32_t fx = (std::uint32_t(U) >> 8) & 255u, fy = (std::uint32_t(V) >> 8) & 255u;
+            std::uint32_t p;
+            if (i >= tx0 && i + 1 < tx1 && j >= ty0 && j + 1 < ty1) {
+                const std::uint32_t* r0 = img.row(j) + i;
+                const std::uint32_t* r1 = r0 + img.width;
+                p = Mix(Mix(r0[0], r0[1], fx), Mix(r1[0], r1[1], fx), fy);
+            } else {
+                p = Mix(Mix(fetch(i, j), fetch(i + 1, j), fx), Mix(fetch(i, j + 1), fetch(i + 1, j + 1), fx), fy);
+            }
+            if (!(p >> 24)) continue;
+            if (!plain) p = ApplyTint(p, tint);
+            dst[x] = Over(p, dst[x]);
+        }
+    }
+}
+
+}  // namespace sw

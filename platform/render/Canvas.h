@@ -1,0 +1,60 @@
+#pragma once
+// The software compositor every frame is drawn with: opaque destination pixels, premultiplied
+// sources, bilinear sampling for turned or scaled pictures and an exact fast path for pictures
+// drawn at their own size. Pure C++, so headless screenshots and tests see the same pixels
+// as the window.
+#include <cstdint>
+
+#include "platform/render/Raster.h"
+
+namespace sw {
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Maps source texel coordinates (u, v) to destination pixels: p = origin + u * du + v * dv.
+struct Affine2 {
+    float ox = 0, oy = 0;
+    float ux = 1, uy = 0;  // destination step per texel along u
+    float vx = 0, vy = 1;  // destination step per texel along v
+};
+
+// The part of a source picture to draw, in texels (may be fractional).
+struct SourceRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Premultiplied multiplier per channel, 0..256 (256 = unchanged).
+struct Tint {
+    int r = 256, g = 256, b = 256, a = 256;
+    bool identity() const { return r == 256 && g == 256 && b == 256 && a == 256; }
+    static Tint FromColor(float r, float g, float b, float a);
+};
+
+class Canvas {
+public:
+    void Resize(int w, int h);
+    int width() const { return target_.width; }
+    int height() const { return target_.height; }
+    const Raster& target() const { return target_; }
+    Raster& target() { return target_; }
+
+    void Clear(std::uint32_t argb);
+    void SetClip(PixelRect r);
+    PixelRect clip() const { return clip_; }
+
+    // Draws `src` of `img` through `m`. With `softEdges` the picture's border fades over one
+    // texel (smooth outlines); without, it is cut exactly (clips, fills, tiles).
+    void DrawImage(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint, bool softEdges);
+    // Draws img's integer rectangle `src` with its top-left at (dx, dy), one texel per pixel.
+    void Blit(const Raster& img, PixelRect src, int dx, int dy, Tint tint);
+    void FillRect(PixelRect r, std::uint32_t premultiplied);
+
+private:
+    void DrawTransformed(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint, bool softEdges);
+    Raster target_;
+    PixelRect clip_;
+};
+
+}  // namespace sw

@@ -1,0 +1,151 @@
+#include "platform/render/MeshPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sw {
+
+namespace {
+
+constexpr int kSuper = 3;  // samples per pixel along each axis
+constexpr std::uint32_t kInk = 0xFF2B2440u;
+
+std::uint32_t Pack(const Color& c) {
+    auto ch = [](float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return 0xFF000000u | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+}
+
+}  // namespace
+
+Color LitVertexColor(Vec3 n, Color base, float gloss) {
+    const Vec3 light = Vec3{-0.45f, 0.65f, -0.62f}.normalized();
+    const Vec3 half = (light + Vec3{0, 0, -1}).normalized();
+    float diffuse = std::max(0.0f, Dot(n, light));
+    float facing = std::clamp(-n.z, 0.0f, 1.0f);
+    float rim = (1.0f - facing) * (1.0f - facing);
+    float shade = 0.62f + 0.48f * diffuse - 0.28f * rim;
+    float spec = gloss > 0 ? std::pow(std::max(0.0f, Dot(n, half)), 10.0f + 70.0f * gloss) * gloss * 1.1f : 0.0f;
+    auto ch = [&](float c) { return std::clamp(c * shade + spec, 0.0f, 1.0f); };
+    return {ch(base.r), ch(base.g), ch(base.b), base.a};
+}
+
+void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool solid, std::uint32_t ink) {
+    float ax = (a.x - offX_) * s, ay = (a.y - offY_) * s;
+    float bx = (b.x - offX_) * s, by = (b.y - offY_) * s;
+    float cx = (c.x - offX_) * s, cy = (c.y - offY_) * s;
+    float area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    if (std::fabs(area) < 1e-6f) return;
+    int x0 = std::max(0, int(std::floor(std::min({ax, bx, cx}))));
+    int x1 = std::min(layer_.width - 1, int(std::ceil(std::max({ax, bx, cx}))));
+    int y0 = std::max(0, int(std::floor(std::min({ay, by, cy}))));
+    int y1 = std::min(layer_.height - 1, int(std::ceil(std::max({ay, by, cy}))));
+    float inv = 1.0f / area;
+    for (int y = y0; y <= y1; ++y) {
+        float py = float(y) + 0.5f;
+        std::uint32_t* row = layer_.row(y);
+        for (int x = x0; x <= x1; ++x) {
+            float px = float(x) + 0.5f;
+            float w0 = ((bx - px) * (cy - py) - (by - py) * (cx - px)) * inv;
+            float w1 = ((cx - px) * (ay - py) - (cy - py) * (ax - px)) * inv;
+            float w2 = 1.0f - w0 - w1;
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            if (solid) {
+                row[x] = ink;
+            } else {
+                Color col{a.c.r * w0 + b.c.r * w1 + c.c.r * w2, a.c.g * w0 + b.c.g * w1 + c.c.g * w2,
+                          a.c.b * w0 + b.c.b * w1 + c.c.b * w2, 1};
+                row[x] = Pack(col);
+            }
+        }
+    }
+}
+
+void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& at, Color base, float gloss,
+                        float outlinePx) {
+    std::size_t n = mesh.vertices.size();
+    if (n == 0 || mesh.triangles.size() < 3) return;
+    // Normals may wind either way; make them point away from the mesh's centre.
+    Vec3 centre;
+    for (auto& v : mesh.vertices) centre += v;
+    centre = centre / float(n);
+    float sign = 0;
+    bool haveNormals = mesh.normals.size() == n;
+    if (haveNormals)
+        for (std::size_t i = 0; i < n; i += std::max<std::size_t>(1, n / 64)) sign += Dot(mesh.normals[i], mesh.vertices[i] - centre);
+    float flip = sign < 0 ? -1.0f : 1.0f;
+
+    verts_.resize(n);
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3& p = mesh.vertices[i];
+        V& v = verts_[i];
+        v.x = at.ox + at.ax.x * p.x + at.ay.x * p.y + at.az.x * p.z;
+        v.y = at.oy + at.ax.y * p.x + at.ay.y * p.y + at.az.y * p.z;
+        v.z = at.ax.z * p.x + at.ay.z * p.y + at.az.z * p.z;
+        Vec3 nl = haveNormals ? mesh.normals[i] * flip : (p - centre).normalized();
+        v.n = (at.rotation * nl).normalized();
+        Color tint = i < mesh.colors.size() ? mesh.colors[i] : Color{1, 1, 1, 1};
+        v.c = LitVertexColor(v.n, {base.r * tint.r, base.g * tint.g, base.b * tint.b, 1}, gloss);
+        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+    }
+    float pad = outlinePx + 2;
+    PixelRect clip = canvas.clip();
+    int bx0 = std::max(clip.x, int(std::floor(minX - pad))), by0 = std::max(clip.y, int(std::floor(minY - pad)));
+    int bx1 = std::min(clip.x + clip.w, int(std::ceil(maxX + pad))), by1 = std::min(clip.y + clip.h, int(std::ceil(maxY + pad)));
+    if (bx1 <= bx0 || by1 <= by0) return;
+    int w = bx1 - bx0, h = by1 - by0;
+    offX_ = float(bx0), offY_ = float(by0);
+    layer_.Resize(w * kSuper, h * kSuper, 0);
+    float s = float(kSuper);
+
+    const auto& tri = mesh.triangles;
+    std::size_t count = tri.size() / 3;
+    // The ink silhouette: every triangle pushed out along its screen-space normals.
+    if (outlinePx > 0) {
+        for (std::size_t t = 0; t < count; ++t) {
+            V e[3];
+            for (int k = 0; k < 3; ++k) {
+                e[k] = verts_[tri[t * 3 + std::size_t(k)]];
+                float nx = e[k].n.x, ny = -e[k].n.y;
+                e[k].x += nx * outlinePx;
+                e[k].y += ny * outlinePx;
+            }
+            Fill(s, e[0], e[1], e[2], true, kInk);
+        }
+    }
+    // Lit faces that look at the camera, far ones first.
+    order_.clear();
+    for (std::size_t t = 0; t < count; ++t) {
+        const V &a = verts_[tri[t * 3]], &b = verts_[tri[t * 3 + 1]], &c = verts_[tri[t * 3 + 2]];
+        if (a.n.z + b.n.z + c.n.z > 0.3f) continue;
+        order_.push_back(std::uint32_t(t));
+    }
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t p, std::uint32_t q) {
+        float zp = verts_[tri[p * 3]].z + verts_[tri[p * 3 + 1]].z + verts_[tri[p * 3 + 2]].z;
+        float zq = verts_[tri[q * 3]].z + verts_[tri[q * 3 + 1]].z + verts_[tri[q * 3 + 2]].z;
+        return zp > zq;
+    });
+    for (std::uint32_t t : order_) Fill(s, verts_[tri[t * 3]], verts_[tri[t * 3 + 1]], verts_[tri[t * 3 + 2]], false, 0);
+
+    // Box-filter the samples down to one pixel each.
+    small_.Resize(w, h, 0);
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* out = small_.row(y);
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
+            for (int j = 0; j < kSuper; ++j) {
+                const std::uint32_t* in = layer_.row(y * kSuper + j) + x * kSuper;
+                for (int i = 0; i < kSuper; ++i) {
+                    std::uint32_t p = in[i];
+                    sa += p >> 24, sr += (p >> 16) & 255u, sg += (p >> 8) & 255u, sb += p & 255u;
+                }
+            }
+            constexpr std::uint32_t d = kSuper * kSuper;
+            out[x] = ((sa / d) << 24) | ((sr / d) << 16) | ((sg / d) << 8) | (sb / d);
+        }
+    }
+    canvas.Blit(small_, {0, 0, w, h}, bx0, by0, Tint::FromColor(1, 1, 1, base.a));
+}
+
+}  // namespace sw

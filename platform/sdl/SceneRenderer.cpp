@@ -1,0 +1,343 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/components/Button.h"
+#include "platform/components/ClippedSprite.h"
+#include "platform/components/Material.h"
+#include "platform/components/MeshFilter.h"
+#include "platform/components/MeshRenderer.h"
+#include "platform/components/ParticleSystem.h"
+#include "platform/components/RawImage.h"
+#include "platform/components/SpriteRenderer.h"
+#include "platform/components/TextLabel.h"
+#include "platform/components/ToolkitSprite.h"
+#include "platform/components/UIImage.h"
+#include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/SurfaceRaster.h"
+#include "platform/sdl/TextCache.h"
+
+namespace sw {
+
+namespace {
+
+constexpr float kDim = 0.58f;         // colour of a button that cannot be pressed
+constexpr float kOutlineUnits = 0.06f;  // ink outline of meshes, as on the sprites
+
+using Frame = SceneRenderer::Frame;
+
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+// The nearest button on the object or above it: its press and its dimming apply to the whole
+// button, labels included.
+const Button* ButtonOf(const SceneObject* o) {
+    for (; o; o = o->parent())
+        if (auto* b = o->GetComponent<Button>()) return b;
+    return nullptr;
+}
+
+// Texel (u, v) of `src` lands at local (left + (u - x0) / rsx, top - (v - y0) / rsy).
+Affine2 Map(const Frame& f, float left, float top, const SourceRect& src, float rsx, float rsy) {
+    Affine2 m;
+    float lx = left - src.x0 / rsx, ly = top + src.y0 / rsy;
+    m.ox = f.ox + f.axx * lx + f.ayx * ly;
+    m.oy = f.oy + f.axy * lx + f.ayy * ly;
+    m.ux = f.axx / rsx, m.uy = f.axy / rsx;
+    m.vx = -f.ayx / rsy, m.vy = -f.ayy / rsy;
+    return m;
+}
+
+Tint Dimmed(Color c, float dim) { return Tint::FromColor(c.r * dim, c.g * dim, c.b * dim, c.a); }
+
+}  // namespace
+
+Frame SceneRenderer::ObjectFrame(const SceneObject& o) const {
+    Vec3 p = o.TransformPoint({0, 0, 0});
+    Vec3 x = o.TransformPoint({1, 0, 0}) - p;
+    Vec3 y = o.TransformPoint({0, 1, 0}) - p;
+    if (const Button* b = ButtonOf(&o); b && b->held() && b->pressScale > 0) {
+        // Shrink about the button's own position while it is held down.
+        Vec3 c = b->object().position();
+        p = c + (p - c) * b->pressScale;
+        x = x * b->pressScale;
+        y = y * b->pressScale;
+    }
+    return {cx_ + (p.x - camX_) * ppu_, cy_ - (p.y - camY_) * ppu_, x.x * ppu_, -x.y * ppu_, y.x * ppu_, -y.y * ppu_};
+}
+
+void SceneRenderer::Resolve(const Engine& engine) {
+    list_.Build(engine);
+    for (const DrawItem& it : list_.items()) {
+        const Component* c = it.component;
+        switch (it.kind) {
+            case DrawKind::Sprite: {
+                auto* s = static_cast<const SpriteRenderer*>(c);
+                const_cast<int&>(s->textureCache) = sprites_.Find(s->sprite, s->textureCache);
+                break;
+            }
+            case DrawKind::Toolkit: {
+                auto* s = static_cast<const ToolkitSprite*>(c);
+                const_cast<int&>(s->textureCache) = sprites_.Find(s->sprite, s->textureCache);
+                break;
+            }
+            case DrawKind::Clipped: {
+                auto* s = static_cast<const ClippedSprite*>(c);
+                const_cast<int&>(s->textureCache) = sprites_.Find(s->sprite, s->textureCache);
+                break;
+            }
+            case DrawKind::Image: {
+                auto* s = static_cast<const UIImage*>(c);
+                const_cast<int&>(s->textureCache) = sprites_.Find(s->sprite, s->textureCache);
+                break;
+            }
+            case DrawKind::Particles: sprites_.Find(static_cast<const ParticleSystem*>(c)->sprite); break;
+            default: break;
+        }
+    }
+}
+
+void SceneRenderer::Draw(const Engine& engine, Canvas& canvas) {
+    ++frame_;
+    sprites_.BeginFrame();
+    const Camera& cam = const_cast<Engine&>(engine).camera();
+    float vx, vy, vw, vh;
+    cam.viewport(vx, vy, vw, vh);
+    int H = canvas.height();
+    ppu_ = cam.pixelsPerUnit();
+    cx_ = vx + vw * 0.5f;
+    cy_ = float(H) - (vy + vh * 0.5f);
+    camX_ = cam.position.x, camY_ = cam.position.y;
+
+    canvas.SetClip({0, 0, canvas.width(), H});
+    canvas.Clear(kLetterboxColor);
+    PixelRect view{int(std::lround(vx)), int(std::lround(float(H) - vy - vh)), int(std::lround(vw)), int(std::lround(vh))};
+    canvas.SetClip(view);
+    canvas.FillRect(view, kBackdropColor);
+
+    list_.Build(engine);
+    drawn_ = 0;
+    for (const DrawItem& it : list_.items()) {
+        DrawOne(canvas, it);
+        ++drawn_;
+    }
+    // Pictures of raw images that are gone.
+    for (auto it = raw_.begin(); it != raw_.end();)
+        it = frame_ - it->second.lastFrame > 2 ? raw_.erase(it) : std::next(it);
+}
+
+void SceneRenderer::DrawOne(Canvas& c, const DrawItem& item) {
+    const SceneObject& o = item.component->object();
+    Frame f = ObjectFrame(o);
+    const Button* b = ButtonOf(&o);
+    float dim = b && !b->interactable() ? kDim : 1.0f;
+    switch (item.kind) {
+        case DrawKind::Sprite: {
+            auto* s = static_cast<const SpriteRenderer*>(item.component);
+            Material* m = s->sharedMaterial();
+            DrawSprite(c, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), s->flipX,
+                       m && (m->mainTextureOffset.x != 0 || m->mainTextureOffset.y != 0) ? &m->mainTextureOffset : nullptr);
+            break;
+        }
+        case DrawKind::Toolkit: {
+            auto* s = static_cast<const ToolkitSprite*>(item.component);
+            if (s->tiled)
+                DrawTiled(c, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), s->dimensions.x,
+                          s->dimensions.y);
+            else
+                DrawSprite(c, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), false, nullptr);
+            break;
+        }
+        case DrawKind::Clipped:
+        case DrawKind::Image: {
+            // Both draw a part of their sprite: a clip rectangle, or the left part a fill leaves.
+            const std::string* path;
+            int* cache;
+            Color col;
+            ClipRect r;
+            if (item.kind == DrawKind::Clipped) {
+                auto* s = static_cast<const ClippedSprite*>(item.component);
+                path = &s->sprite, cache = &const_cast<int&>(s->textureCache), col = s->color, r = s->clipRect;
+            } else {
+                auto* s = static_cast<const UIImage*>(item.component);
+                path = &s->sprite, cache = &const_cast<int&>(s->textureCache), col = s->color;
+                r = {0, 0, s->fillAmount(), 1};
+            }
+            *cache = sprites_.Find(*path, *cache);
+            if (*cache < 0) break;
+            Vec2 size = sprites_.size(*cache);
+            float need = std::max(Length(f.axx, f.axy), Length(f.ayx, f.ayy));
+            float rs = 0;
+            const Raster* img = sprites_.Get(*cache, need, rs);
+            if (!img) break;
+            float x0 = std::clamp(r.x, 0.0f, 1.0f), x1 = std::clamp(r.x + r.width, 0.0f, 1.0f);
+            float y0 = std::clamp(r.y, 0.0f, 1.0f), y1 = std::clamp(r.y + r.height, 0.0f, 1.0f);
+            if (x1 <= x0 || y1 <= y0) break;
+            float W = float(img->width), Hh = float(img->height);
+            SourceRect src{std::round(x0 * W), std::round((1 - y1) * Hh), std::round(x1 * W), std::round((1 - y0) * Hh)};
+            float rsx = W / size.x, rsy = Hh / size.y;
+            c.DrawImage(*img, src, Map(f, -size.x / 2 + src.x0 / rsx, size.y / 2 - src.y0 / rsy, src, rsx, rsy),
+                        Dimmed(col, dim), false);
+            break;
+        }
+        case DrawKind::RawImage: {
+            auto* s = static_cast<const RawImage*>(item.component);
+            DrawRaw(c, *s, f, Dimmed(s->color, dim));
+            break;
+        }
+        case DrawKind::Text: DrawText(c, *static_cast<const TextLabel*>(item.component), f, dim); break;
+        case DrawKind::Mesh: DrawMesh(c, o, *static_cast<const MeshRenderer*>(item.component), f); break;
+        case DrawKind::Particles: DrawParticles(c, *static_cast<const ParticleSystem*>(item.component)); break;
+    }
+}
+
+void SceneRenderer::DrawSprite(Canvas& c, int& cache, const std::string& path, const Frame& f, Tint tint, bool flip,
+                               const Vec2* offset) {
+    cache = sprites_.Find(path, cache);
+    if (cache < 0) return;
+    Vec2 size = sprites_.size(cache);
+    float need = std::max(Length(f.axx, f.axy), Length(f.ayx, f.ayy));
+    float rs = 0;
+    const Raster* img = sprites_.Get(cache, need, rs);
+    if (!img) return;
+    Frame g = f;
+    if (flip) g.axx = -g.axx, g.axy = -g.axy;
+    float W = float(img->width), H = float(img->height);
+    float rsx = W / size.x, rsy = H / size.y;
+    if (!offset) {
+        SourceRect src{0, 0, W, H};
+        c.DrawImage(*img, src, Map(g, -size.x / 2, size.y / 2, src, rsx, rsy), tint, true);
+        return;
+    }
+    // A scrolling material: the picture wraps round, drawn as up to four cells split at the seam.
+    float fx = offset->x - std::floor(offset->x), fy = offset->y - std::floor(offset->y);
+    int sx = int(std::lround(fx * W)) % int(W), sy = int(std::lround(fy * H)) % int(H);
+    struct Span { float tex0, tex1, at; };
+    Span cols[2] = {{float(sx), W, 0}, {0, float(sx), W - float(sx)}};
+    // Texture v runs upwards: an offset moves rows from the bottom to the top.
+    Span rows[2] = {{0, H - float(sy), float(sy)}, {H - float(sy), H, 0}};
+    for (const Span& col : cols) {
+        if (col.tex1 <= col.tex0) continue;
+        for (const Span& row : rows) {
+            if (row.tex1 <= row.tex0) continue;
+            SourceRect src{col.tex0, row.tex0, col.tex1, row.tex1};
+            c.DrawImage(*img, src, Map(g, -size.x / 2 + col.at / rsx, size.y / 2 - row.at / rsy, src, rsx, rsy), tint,
+                        false);
+        }
+    }
+}
+
+void SceneRenderer::DrawTiled(Canvas& c, int& cache, const std::string& path, const Frame& f, Tint tint, float dx,
+                              float dy) {
+    cache = sprites_.Find(path, cache);
+    if (cache < 0 || dx <= 0 || dy <= 0) return;
+    Vec2 size = sprites_.size(cache);
+    float need = std::max(Length(f.axx, f.axy), Length(f.ayx, f.ayy));
+    float rs = 0;
+    const Raster* img = sprites_.Get(cache, need, rs);
+    if (!img) return;
+    float W = float(img->width), H = float(img->height);
+    float rsx = W / size.x, rsy = H / size.y;
+    int nx = int(std::ceil(dx / size.x - 1e-3f)), ny = int(std::ceil(dy / size.y - 1e-3f));
+    if (long(nx) * ny > 20000) return;  // a content slip, not a picture
+    // Tiles run from the top-left corner; the last column and row are cut to fit.
+    for (int j = 0; j < ny; ++j) {
+        float top = dy / 2 - float(j) * size.y;
+        float h = std::min(size.y, top + dy / 2);
+        for (int i = 0; i < nx; ++i) {
+            float left = -dx / 2 + float(i) * size.x;
+            float w = std::min(size.x, dx / 2 - left);
+            SourceRect src{0, 0, std::round(w * rsx), std::round(h * rsy)};
+            if (src.x1 <= 0 || src.y1 <= 0) continue;
+            c.DrawImage(*img, src, Map(f, left, top, src, rsx, rsy), tint, false);
+        }
+    }
+}
+
+void SceneRenderer::DrawParticles(Canvas& c, const ParticleSystem& ps) {
+    int id = sprites_.Find(ps.sprite);
+    if (id < 0) return;
+    Vec2 size = sprites_.size(id);
+    float extent = std::max(size.x, size.y);
+    float biggest = 0;
+    for (const Particle& p : ps.particles) biggest = std::max(biggest, p.size);
+    float shrink = ps.startSize > 0 ? ps.endSize / ps.startSize : 1.0f;
+    biggest *= std::max(1.0f, shrink);
+    float rs = 0;
+    const Raster* img = sprites_.Get(id, ppu_ * biggest / extent, rs);
+    if (!img) return;
+    float W = float(img->width), H = float(img->height);
+    SourceRect src{0, 0, W, H};
+    for (std::size_t i = 0; i < ps.particles.size(); ++i) {
+        const Particle& p = ps.particles[i];
+        float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+        float k = p.size * Lerp(1.0f, shrink, t) / extent;
+        if (k <= 0) continue;
+        Color col = Lerp(ps.startColor, ps.endColor, t);
+        if (!ps.palette.empty() && i < ps.tints.size()) {
+            const Color& pc = ps.palette[std::min<std::size_t>(ps.tints[i], ps.palette.size() - 1)];
+            col = {col.r * pc.r, col.g * pc.g, col.b * pc.b, col.a * pc.a};
+        }
+        if (col.a <= 0) continue;
+        float r = p.rotation * kDeg2Rad, cs = std::cos(r) * k * ppu_, sn = std::sin(r) * k * ppu_;
+        Frame f{cx_ + (p.position.x - camX_) * ppu_, cy_ - (p.position.y - camY_) * ppu_, cs, -sn, -sn, -cs};
+        c.DrawImage(*img, src, Map(f, -size.x / 2, size.y / 2, src, W / size.x, H / size.y),
+                    Tint::FromColor(col.r, col.g, col.b, col.a), true);
+    }
+}
+
+void SceneRenderer::DrawText(Canvas& c, const TextLabel& t, const Frame& f, float dim) {
+    float rs = Length(f.ayx, f.ayy);  // pixels per local unit, upwards
+    if (rs <= 0 || t.size <= 0) return;
+    int align = t.align == "left" ? -1 : t.align == "right" ? 1 : 0;
+    int outlinePx = t.outline > 0 ? std::max(1, int(std::lround(t.outline * rs))) : 0;
+    const TextPicture* pic = text_.Get(t.text, t.font, t.bold, t.size * rs, outlinePx, align);
+    if (!pic || !pic->fill.valid()) return;
+    float w = float(pic->fill.width) / rs;
+    float left = align < 0 ? 0 : align > 0 ? -w : -w / 2;
+    int lines = pic->lineSkip > 0 ? std::max(1, int(std::lround(float(pic->fill.height) / float(pic->lineSkip)))) : 1;
+    // The first line's capitals sit centred on the object; more lines grow evenly both ways.
+    float top = -t.size / 2 + float(pic->ascent) / rs + float(lines - 1) * float(pic->lineSkip) / (2 * rs);
+    if (pic->outline.valid()) {
+        float o = float(pic->outlinePx) / rs;
+        SourceRect src{0, 0, float(pic->outline.width), float(pic->outline.height)};
+        Color oc = t.outlineColor;
+        c.DrawImage(pic->outline, src, Map(f, left - o, top + o, src, rs, rs),
+                    Tint::FromColor(oc.r * dim, oc.g * dim, oc.b * dim, oc.a * t.color.a), true);
+    }
+    SourceRect src{0, 0, float(pic->fill.width), float(pic->fill.height)};
+    c.DrawImage(pic->fill, src, Map(f, left, top, src, rs, rs), Dimmed(t.color, dim), true);
+}
+
+void SceneRenderer::DrawRaw(Canvas& c, const RawImage& r, const Frame& f, Tint tint) {
+    const Image* img = r.picture().get();
+    if (r.size.x <= 0 || r.size.y <= 0) return;
+    RawSlot& slot = raw_[&r];
+    if (slot.image != img || slot.version != r.version) {
+        ImageToRaster(*img, slot.raster);
+        slot.image = img;
+        slot.version = r.version;
+    }
+    slot.lastFrame = frame_;
+    float W = float(slot.raster.width), H = float(slot.raster.height);
+    SourceRect src{0, 0, W, H};
+    c.DrawImage(slot.raster, src, Map(f, -r.size.x / 2, r.size.y / 2, src, W / r.size.x, H / r.size.y), tint, true);
+}
+
+void SceneRenderer::DrawMesh(Canvas& c, const SceneObject& o, const MeshRenderer& m, const Frame& f) {
+    const MeshFilter* mf = o.GetComponent<MeshFilter>();
+    if (!mf) return;
+    Vec3 p = o.TransformPoint({0, 0, 0});
+    float zx = o.TransformPoint({1, 0, 0}).z - p.z, zy = o.TransformPoint({0, 1, 0}).z - p.z;
+    Vec3 z = o.TransformPoint({0, 0, 1}) - p;
+    MeshPlacement at;
+    at.ox = f.ox, at.oy = f.oy;
+    at.ax = {f.axx, f.axy, zx};
+    at.ay = {f.ayx, f.ayy, zy};
+    at.az = {z.x * ppu_, -z.y * ppu_, z.z};
+    at.rotation = o.rotation();
+    mesh_.Paint(c, mf->mesh, at, m.color, m.gloss, kOutlineUnits * ppu_);
+}
+
+}  // namespace sw

@@ -1,0 +1,66 @@
+#pragma once
+// Draws a frame of the current scene onto the compositor canvas: every visible sprite,
+// toolkit sprite, clipped sprite, UI image, raw image, text label, mesh and particle system,
+// in the order of platform/render/DrawList.h, inside the camera's letterboxed viewport.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/Math.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/MeshPainter.h"
+
+namespace sw {
+
+class Engine;
+class SceneObject;
+class SpriteCache;
+class TextCache;
+struct Image;
+
+constexpr std::uint32_t kLetterboxColor = 0xFF120E1Cu;
+constexpr std::uint32_t kBackdropColor = 0xFFDDF3FFu;
+
+class SceneRenderer {
+public:
+    SceneRenderer(SpriteCache& sprites, TextCache& text) : sprites_(sprites), text_(text) {}
+    void Draw(const Engine& engine, Canvas& canvas);
+    // Looks every visible sprite up without drawing (headless frames): bad files are still
+    // reported when they first appear.
+    void Resolve(const Engine& engine);
+    int itemsDrawn() const { return drawn_; }
+
+    // Screen pixels (y down) per local unit of an object, after the press of a held button.
+    struct Frame {
+        float ox, oy, axx, axy, ayx, ayy;
+    };
+
+private:
+    Frame ObjectFrame(const SceneObject& o) const;
+    void DrawSprite(Canvas& c, int& cache, const std::string& path, const Frame& f, Tint tint, bool flip,
+                    const Vec2* offset);
+    void DrawOne(Canvas& c, const DrawItem& item);
+    void DrawTiled(Canvas& c, int& cache, const std::string& path, const Frame& f, Tint tint, float dx, float dy);
+    void DrawParticles(Canvas& c, const class ParticleSystem& ps);
+    void DrawText(Canvas& c, const class TextLabel& t, const Frame& f, float dim);
+    void DrawRaw(Canvas& c, const class RawImage& r, const Frame& f, Tint tint);
+    void DrawMesh(Canvas& c, const SceneObject& o, const class MeshRenderer& m, const Frame& f);
+
+    SpriteCache& sprites_;
+    TextCache& text_;
+    DrawList list_;
+    MeshPainter mesh_;
+    struct RawSlot {
+        const Image* image = nullptr;
+        int version = -1;
+        Raster raster;
+        int lastFrame = 0;
+    };
+    std::unordered_map<const void*, RawSlot> raw_;
+    int frame_ = 0;
+    float ppu_ = 80, cx_ = 0, cy_ = 0, camX_ = 0, camY_ = 0;
+    int drawn_ = 0;
+};
+
+}  // namespace sw

@@ -1,0 +1,281 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/sdl/AudioMixer.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/SurfaceRaster.h"
+#include "platform/sdl/TextCache.h"
+
+namespace sw {
+
+namespace {
+
+// SDL's lifecycle events must be caught as they happen (on Android, before the app is frozen).
+int LifecycleFilter(void* self, SDL_Event* e) {
+    switch (e->type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: static_cast<SdlBackend*>(self)->OnAppLifecycle(true); break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND: static_cast<SdlBackend*>(self)->OnAppLifecycle(false); break;
+        default: break;
+    }
+    return 1;
+}
+
+const char* OrientationHint(const std::string& o) {
+    if (o == "LandscapeLeft") return "LandscapeLeft";
+    if (o == "LandscapeRight") return "LandscapeRight";
+    if (o == "Portrait") return "Portrait";
+    if (o == "PortraitUpsideDown") return "PortraitUpsideDown";
+    return nullptr;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(BackendOptions options) : options_(std::move(options)) {}
+
+SdlBackend::~SdlBackend() {
+    scene_.reset();
+    text_.reset();
+    sprites_.reset();
+    audio_.reset();
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_) {
+        SDL_SetEventFilter(nullptr, nullptr);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+bool SdlBackend::Init(Engine& engine) {
+    engine_ = &engine;
+    auto log = [&engine](const std::string& s) { engine.Log(s); };
+    sprites_ = std::make_unique<SpriteCache>(options_.assetsDir, log);
+    text_ = std::make_unique<TextCache>(options_.assetsDir, log);
+    scene_ = std::make_unique<SceneRenderer>(*sprites_, *text_);
+    audio_ = std::make_unique<AudioMixer>(options_.assetsDir, log, [&engine] { return double(engine.time()); });
+    canvas_.Resize(std::max(1, options_.width), std::max(1, options_.height));
+    if (options_.headless) return true;  // no window, no device: frames are drawn on request
+
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Fingers are read as fingers; no doubled mouse events from touches and back.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine.Log(std::string("no display: ") + SDL_GetError());
+        return false;
+    }
+    video_ = true;
+    SDL_SetEventFilter(LifecycleFilter, this);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __ANDROID__
+    flags |= SDL_WINDOW_FULLSCREEN;
+#endif
+    window_ = SDL_CreateWindow("Slimeworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+    if (!window_) {
+        engine.Log(std::string("no window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 200);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        engine.Log(std::string("no renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    audio_->OpenDevice();
+    int w, h;
+    ScreenSize(w, h);
+    canvas_.Resize(w, h);
+    return true;
+}
+
+void SdlBackend::ScreenSize(int& w, int& h) const {
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) return;
+    w = canvas_.width();
+    h = canvas_.height();
+}
+
+void SdlBackend::OnAppLifecycle(bool background) {
+    lifecycleBackground_ = background;
+    background_ = background || focusLost_ || minimised_;
+}
+
+void SdlBackend::SetBackground(bool on) {
+    background_ = on || lifecycleBackground_.load();
+}
+
+void SdlBackend::ToPixels(float wx, float wy, InputState& in) const {
+    int ww = 1, wh = 1, pw, ph;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    ScreenSize(pw, ph);
+    float sx = float(pw) / float(std::max(1, ww)), sy = float(ph) / float(std::max(1, wh));
+    in.pointer = {wx * sx, float(ph) - wy * sy};
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e, InputState& in, bool& quit) {
+    switch (e.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+                case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+                default: break;
+            }
+            SetBackground(focusLost_ || minimised_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) ToPixels(float(e.motion.x), float(e.motion.y), in);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            ToPixels(float(e.button.x), float(e.button.y), in);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                in.held = true;
+                in.pressed = true;
+            } else if (in.held) {
+                in.held = false;
+                in.released = true;
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = (long long)e.tfinger.fingerId;
+            if ((long long)e.tfinger.fingerId != finger_) break;  // only the first finger points
+            int pw, ph;
+            ScreenSize(pw, ph);
+            in.pointer = {e.tfinger.x * float(pw), float(ph) - e.tfinger.y * float(ph)};
+            if (e.type == SDL_FINGERDOWN) {
+                in.held = true;
+                in.pressed = true;
+            } else if (e.type == SDL_FINGERUP) {
+                in.held = false;
+                in.released = true;
+                finger_ = -1;
+            }
+            break;
+        }
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.backReleased = true;
+            break;
+        default: break;
+    }
+}
+
+void SdlBackend::PollEvents(InputState& in, bool& quit) {
+    if (!video_) return;
+    SDL_Event e;
+    // In the background nothing runs: sleep until something happens instead of spinning.
+    if (background_ && SDL_WaitEventTimeout(&e, 100)) HandleEvent(e, in, quit);
+    while (SDL_PollEvent(&e)) HandleEvent(e, in, quit);
+    bool bg = background_;
+    if (bg != audioPaused_) {
+        audio_->SetPaused(bg);
+        audioPaused_ = bg;
+    }
+}
+
+void SdlBackend::Render(Engine& engine) {
+    if (!video_) {
+        scene_->Resolve(engine);
+        return;
+    }
+    int w, h;
+    ScreenSize(w, h);
+    canvas_.Resize(w, h);
+    scene_->Draw(engine, canvas_);
+    Present();
+}
+
+void SdlBackend::Present() {
+    int w = canvas_.width(), h = canvas_.height();
+    if (!frame_ || frameW_ != w || frameH_ != h) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        frameW_ = w, frameH_ = h;
+        if (!frame_) return;
+    }
+    SDL_UpdateTexture(frame_, nullptr, canvas_.target().pixels.data(), w * 4);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    if (!vsync_) {
+        // Without vsync keep to about 60 frames a second rather than burning a core.
+        double now = Now(), wait = 1.0 / 60.0 - (now - lastPresent_);
+        if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
+        lastPresent_ = Now();
+    }
+}
+
+bool SdlBackend::CaptureFrame(Image& out) {
+    if (!engine_) return false;
+    int w, h;
+    ScreenSize(w, h);
+    canvas_.Resize(w, h);
+    scene_->Draw(*engine_, canvas_);
+    RasterToImage(canvas_.target(), out);
+    return true;
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) {
+    Image img;
+    if (!CaptureFrame(img)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32, img.width * 4,
+                                                        SDL_PIXELFORMAT_ABGR8888);
+    if (!s) return false;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(s);
+    if (!rgb) return false;
+    bool ok = IMG_SavePNG(rgb, path.c_str()) == 0;
+    SDL_FreeSurface(rgb);
+    return ok;
+}
+
+int SdlBackend::PlaySound(const AudioSource& src) { return audio_ ? audio_->Play(src) : -1; }
+void SdlBackend::StopSound(int voice) {
+    if (audio_) audio_->Stop(voice);
+}
+bool SdlBackend::IsPlaying(int voice) const { return audio_ && audio_->IsPlaying(voice); }
+void SdlBackend::SetMuted(bool muted) {
+    if (audio_) audio_->SetMuted(muted);
+}
+
+void SdlBackend::SetFullScreen(bool on) {
+#ifndef __ANDROID__
+    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#else
+    (void)on;  // the app always fills the screen
+#endif
+}
+
+void SdlBackend::SetOrientation(const std::string& orientation) {
+    if (const char* hint = OrientationHint(orientation)) SDL_SetHint(SDL_HINT_ORIENTATIONS, hint);
+}
+
+void SdlBackend::SetCursorVisible(bool on) {
+    if (video_) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool SdlBackend::OpenURL(const std::string& url) {
+    if (!video_) return false;  // headless runs open nothing
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+}  // namespace sw

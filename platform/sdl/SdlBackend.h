@@ -1,0 +1,78 @@
+#pragma once
+// The desktop backend on SDL2: a resizable window (or none when headless), the software
+// compositor's frame presented through an SDL renderer, SDL_mixer audio, mouse and first-finger
+// input, Escape and the Android back key, and background pause.
+#include <atomic>
+#include <memory>
+
+#include "platform/Backend.h"
+#include "platform/BackendFactory.h"
+#include "platform/Input.h"
+#include "platform/render/Canvas.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace sw {
+
+class AudioMixer;
+class SceneRenderer;
+class SpriteCache;
+class TextCache;
+
+class SdlBackend : public Backend {
+public:
+    explicit SdlBackend(BackendOptions options);
+    ~SdlBackend() override;
+
+    bool Init(Engine& engine) override;
+    void PollEvents(InputState& in, bool& quit) override;
+    bool Backgrounded() const override { return background_.load(); }
+    void Render(Engine& engine) override;
+    bool SaveScreenshot(const std::string& path) override;
+    bool CaptureFrame(Image& out) override;
+
+    int PlaySound(const AudioSource& src) override;
+    void StopSound(int voice) override;
+    bool IsPlaying(int voice) const override;
+    void SetMuted(bool muted) override;
+
+    void SetFullScreen(bool on) override;
+    void SetOrientation(const std::string& orientation) override;
+    void SetCursorVisible(bool on) override;
+    bool OpenURL(const std::string& url) override;
+    void ScreenSize(int& w, int& h) const override;
+
+    // Called from SDL's event filter (any thread on Android).
+    void OnAppLifecycle(bool background);
+
+private:
+    void HandleEvent(const SDL_Event& e, InputState& in, bool& quit);
+    void SetBackground(bool on);
+    void Present();
+    void ToPixels(float wx, float wy, InputState& in) const;
+
+    BackendOptions options_;
+    Engine* engine_ = nullptr;
+    bool video_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
+    bool vsync_ = false;
+    double lastPresent_ = 0;
+    std::unique_ptr<SpriteCache> sprites_;
+    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<AudioMixer> audio_;
+    Canvas canvas_;
+    std::atomic<bool> background_{false};
+    std::atomic<bool> lifecycleBackground_{false};
+    bool focusLost_ = false, minimised_ = false;
+    bool audioPaused_ = false;
+    long long finger_ = -1;  // the finger that acts as the pointer
+};
+
+}  // namespace sw

@@ -1,0 +1,238 @@
+#include "platform/sdl/SpriteCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/sdl/SurfaceRaster.h"
+
+namespace sw {
+
+namespace {
+
+constexpr std::size_t kMaxFileBytes = 4u << 20;
+constexpr std::size_t kMaxBytes = 64u << 20;   // all rasters together
+constexpr long kFramePixels = 1200000;         // new rasterising per frame, once a size exists
+constexpr int kMaxSide = 4096;
+constexpr std::size_t kLevelsPerSprite = 6;
+constexpr float kTolerance = 0.04f;            // a picture this close in scale is used as it is
+
+bool EndsWithNoCase(const std::string& s, const char* suffix) {
+    std::size_t n = std::strlen(suffix);
+    if (s.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+    return true;
+}
+
+// Reads a whole file through SDL (plain files on desktop, the package's assets on Android).
+bool ReadAll(const std::string& path, std::string& out, std::string& why) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        why = "no such file";
+        return false;
+    }
+    Sint64 n = SDL_RWsize(rw);
+    if (n < 0 || std::size_t(n) > kMaxFileBytes) {
+        SDL_RWclose(rw);
+        why = n < 0 ? "cannot be read" : "file too large";
+        return false;
+    }
+    out.resize(std::size_t(n));
+    std::size_t got = n > 0 ? SDL_RWread(rw, out.data(), 1, std::size_t(n)) : 0;
+    SDL_RWclose(rw);
+    if (got != std::size_t(n)) {
+        why = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+bool AttrNumber(const std::string& tag, const char* name, float& out) {
+    std::size_t len = std::strlen(name);
+    for (std::size_t p = tag.find(name); p != std::string::npos; p = tag.find(name, p + 1)) {
+        if (p == 0 || !std::isspace(static_cast<unsigned char>(tag[p - 1]))) continue;
+        std::size_t q = p + len;
+        while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
+        if (q >= tag.size() || tag[q] != '=') continue;
+        ++q;
+        while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
+        if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) return false;
+        const char* start = tag.c_str() + q + 1;
+        char* end = nullptr;
+        float v = std::strtof(start, &end);
+        if (end == start || !(v > 0) || !std::isfinite(v)) return false;
+        while (*end == ' ') ++end;
+        if (*end == '%') return false;
+        out = v;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(std::string assetsDir, LogFn log) : assets_(std::move(assetsDir)), log_(std::move(log)) {}
+
+bool SpriteCache::SvgSize(const std::string& text, float& w, float& h) {
+    std::size_t start = text.find("<svg");
+    if (start == std::string::npos) return false;
+    std::size_t end = text.find('>', start);
+    if (end == std::string::npos) return false;
+    std::string tag = text.substr(start + 4, end - start - 4);
+    if (AttrNumber(tag, "width", w) && AttrNumber(tag, "height", h)) return true;
+    std::size_t vb = tag.find("viewBox");
+    if (vb == std::string::npos) return false;
+    std::size_t q = tag.find_first_of("\"'", vb);
+    if (q == std::string::npos) return false;
+    const char* p = tag.c_str() + q + 1;
+    char* e = nullptr;
+    float v[4];
+    for (float& f : v) {
+        f = std::strtof(p, &e);
+        if (e == p) return false;
+        p = e;
+        while (*p == ' ' || *p == ',') ++p;
+    }
+    if (!(v[2] > 0) || !(v[3] > 0) || !std::isfinite(v[2]) || !std::isfinite(v[3])) return false;
+    w = v[2], h = v[3];
+    return true;
+}
+
+int SpriteCache::Find(const std::string& path, int hint) {
+    if (hint >= 0 && std::size_t(hint) < entries_.size() && entries_[std::size_t(hint)].path == path)
+        return entries_[std::size_t(hint)].broken ? -1 : hint;
+    auto it = byPath_.find(path);
+    int id = it != byPath_.end() ? it->second : Load(path);
+    return entries_[std::size_t(id)].broken ? -1 : id;
+}
+
+int SpriteCache::Load(const std::string& path) {
+    int id = int(entries_.size());
+    entries_.emplace_back();
+    byPath_[path] = id;
+    Entry& e = entries_.back();
+    e.path = path;
+    std::string why;
+    auto fail = [&](const std::string& reason) {
+        e.broken = true;
+        e.data.clear();
+        log_("sprite \"" + path + "\" could not be loaded: " + reason);
+        return id;
+    };
+    std::string data;
+    if (!ReadAll(assets_ + "/" + path, data, why)) return fail(why);
+    e.svg = EndsWithNoCase(path, ".svg");
+    if (e.svg) {
+        float w = 0, h = 0;
+        if (data.find("<svg") == std::string::npos) return fail("not an SVG document");
+        if (!SvgSize(data, w, h)) return fail("the SVG gives no width and height");
+        e.size = {w / 100.0f, h / 100.0f};
+        e.data = std::move(data);
+        // Rasterise once now, so a document the reader rejects is reported at once.
+        Level probe;
+        if (!Rasterise(e, 100.0f * std::min(1.0f, 256.0f / std::max(w, h)), probe)) return fail("the SVG cannot be drawn");
+        probe.lastUsed = frame_;
+        bytes_ += probe.raster.bytes();
+        e.levels.push_back(std::move(probe));
+        return id;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) return fail(std::string("not a picture (") + IMG_GetError() + ")");
+    Level l;
+    bool ok = SurfaceToRaster(s, l.raster, s->w, s->h);
+    SDL_FreeSurface(s);
+    if (!ok) return fail("unsupported picture format");
+    l.pxPerUnit = 100.0f;
+    l.lastUsed = frame_;
+    e.size = {float(l.raster.width) / 100.0f, float(l.raster.height) / 100.0f};
+    bytes_ += l.raster.bytes();
+    e.levels.push_back(std::move(l));
+    return id;
+}
+
+bool SpriteCache::Rasterise(Entry& e, float pxPerUnit, Level& out) {
+    float limit = float(kMaxSide) / std::max(e.size.x, e.size.y);
+    pxPerUnit = std::min(pxPerUnit, limit);
+    int w = std::max(1, int(std::lround(e.size.x * pxPerUnit)));
+    int h = std::max(1, int(std::lround(e.size.y * pxPerUnit)));
+    SDL_RWops* rw = SDL_RWFromConstMem(e.data.data(), int(e.data.size()));
+    if (!rw) return false;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!s) return false;
+    ++rasterisations_;
+    // The reader rounds up; the extra row or column is margin.
+    bool ok = SurfaceToRaster(s, out.raster, std::min(w, s->w), std::min(h, s->h));
+    SDL_FreeSurface(s);
+    if (!ok) return false;
+    out.pxPerUnit = float(out.raster.width) / e.size.x;
+    return true;
+}
+
+void SpriteCache::BeginFrame() {
+    ++frame_;
+    budget_ = kFramePixels;
+}
+
+const Raster* SpriteCache::Get(int id, float pxPerUnit, float& rasterPxPerUnit) {
+    Entry& e = entries_[std::size_t(id)];
+    if (e.broken || e.levels.empty()) return nullptr;
+    if (!e.svg || !(pxPerUnit > 0)) {
+        Level& l = e.levels.front();
+        l.lastUsed = frame_;
+        rasterPxPerUnit = l.pxPerUnit;
+        return &l.raster;
+    }
+    Level* best = nullptr;
+    float bestErr = 1e30f;
+    for (auto& l : e.levels) {
+        float err = std::fabs(l.pxPerUnit / pxPerUnit - 1.0f);
+        if (err < bestErr) bestErr = err, best = &l;
+    }
+    float limit = float(kMaxSide) / std::max(e.size.x, e.size.y);
+    bool atLimit = best && pxPerUnit >= limit && best->pxPerUnit >= limit * 0.99f;
+    if ((!best || bestErr > kTolerance) && !atLimit && budget_ > 0) {
+        Level l;
+        if (Rasterise(e, pxPerUnit, l)) {
+            budget_ -= long(l.raster.width) * l.raster.height;
+            bytes_ += l.raster.bytes();
+            l.lastUsed = frame_;
+            if (e.levels.size() >= kLevelsPerSprite) {
+                auto old = std::min_element(e.levels.begin(), e.levels.end(),
+                                            [](const Level& a, const Level& b) { return a.lastUsed < b.lastUsed; });
+                bytes_ -= old->raster.bytes();
+                e.levels.erase(old);
+            }
+            e.levels.push_back(std::move(l));
+            best = &e.levels.back();
+            if (bytes_ > kMaxBytes) Evict();
+        }
+    }
+    if (!best) return nullptr;
+    best->lastUsed = frame_;
+    rasterPxPerUnit = best->pxPerUnit;
+    return &best->raster;
+}
+
+void SpriteCache::Evict() {
+    // Drop the least recently used sizes that were not drawn this frame; every sprite keeps one.
+    while (bytes_ > kMaxBytes * 3 / 4) {
+        Entry* owner = nullptr;
+        std::size_t index = 0;
+        std::uint64_t oldest = frame_;
+        for (auto& e : entries_)
+            for (std::size_t i = 0; i < e.levels.size(); ++i)
+                if (e.levels.size() > 1 && e.levels[i].lastUsed < oldest) oldest = e.levels[i].lastUsed, owner = &e, index = i;
+        if (!owner) return;
+        bytes_ -= owner->levels[index].raster.bytes();
+        owner->levels.erase(owner->levels.begin() + long(index));
+    }
+}
+
+}  // namespace sw

@@ -1,0 +1,65 @@
+#pragma once
+// Sprites by path: SVGs are rasterised through SDL_image at the size they are drawn at and
+// kept (a few sizes per sprite, least recently used go first); PNGs are decoded once.
+// A file that is missing or cannot be read is logged once and draws nothing.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/Raster.h"
+
+namespace sw {
+
+class SpriteCache {
+public:
+    using LogFn = std::function<void(const std::string&)>;
+    SpriteCache(std::string assetsDir, LogFn log);
+
+    // Entry for a sprite path; -1 when the file cannot be used. `hint` is a cached id
+    // from an earlier call (checked against the path, so a changed sprite is looked up anew).
+    int Find(const std::string& path, int hint = -1);
+    // Size in world units (100 SVG units or PNG pixels per unit).
+    Vec2 size(int id) const { return entries_[std::size_t(id)].size; }
+    // A picture for drawing at `pxPerUnit` screen pixels per world unit; sets the picture's own
+    // pixels per unit (which may differ a little when an exact size is not yet made).
+    const Raster* Get(int id, float pxPerUnit, float& rasterPxPerUnit);
+
+    void BeginFrame();
+    std::size_t bytes() const { return bytes_; }
+    int rasterisations() const { return rasterisations_; }
+
+    // Width and height of an SVG document from its root element (width/height, else viewBox).
+    static bool SvgSize(const std::string& text, float& w, float& h);
+
+private:
+    struct Level {
+        float pxPerUnit = 0;
+        Raster raster;
+        std::uint64_t lastUsed = 0;
+    };
+    struct Entry {
+        std::string path;
+        bool svg = false;
+        bool broken = false;
+        std::string data;  // the SVG text, kept for re-rasterising
+        Vec2 size;
+        std::vector<Level> levels;
+    };
+    int Load(const std::string& path);
+    bool Rasterise(Entry& e, float pxPerUnit, Level& out);
+    void Evict();
+
+    std::string assets_;
+    LogFn log_;
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, int> byPath_;
+    std::uint64_t frame_ = 0;
+    std::size_t bytes_ = 0;
+    long budget_ = 0;  // pixels that may still be rasterised this frame
+    int rasterisations_ = 0;
+};
+
+}  // namespace sw

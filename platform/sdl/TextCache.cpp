@@ -1,0 +1,115 @@
+#include "platform/sdl/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/SurfaceRaster.h"
+
+namespace sw {
+
+namespace {
+constexpr std::size_t kMaxPictures = 400;
+constexpr std::size_t kMaxBytes = 32u << 20;
+constexpr std::size_t kMaxFontBytes = 8u << 20;
+}  // namespace
+
+TextCache::TextCache(std::string assetsDir, LogFn log) : assets_(std::move(assetsDir)), log_(std::move(log)) {
+    if (TTF_Init() != 0) log_(std::string("text cannot be drawn: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    for (auto& [name, face] : faces_)
+        for (auto& [px, f] : face.sizes) TTF_CloseFont(f);
+    faces_.clear();
+    if (TTF_WasInit()) TTF_Quit();  // counted: pairs with the constructor's TTF_Init
+}
+
+TTF_Font* TextCache::Open(const std::string& file, int px, Face*& face) {
+    auto [it, fresh] = faces_.try_emplace(file);
+    face = &it->second;
+    if (fresh) {
+        std::string path = assets_ + "/fonts/" + file;
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        Sint64 n = rw ? SDL_RWsize(rw) : -1;
+        if (rw && n > 0 && std::size_t(n) <= kMaxFontBytes) {
+            face->data.resize(std::size_t(n));
+            if (SDL_RWread(rw, face->data.data(), 1, std::size_t(n)) != std::size_t(n)) face->data.clear();
+        }
+        if (rw) SDL_RWclose(rw);
+        if (face->data.empty()) {
+            face->broken = true;
+            log_("font \"fonts/" + file + "\" could not be loaded: " + (rw ? "cannot be read" : "no such file"));
+            return nullptr;
+        }
+    }
+    if (face->broken) return nullptr;
+    auto found = face->sizes.find(px);
+    if (found != face->sizes.end()) return found->second;
+    SDL_RWops* mem = SDL_RWFromConstMem(face->data.data(), int(face->data.size()));
+    TTF_Font* f = mem ? TTF_OpenFontRW(mem, 1, px) : nullptr;
+    if (!f) {
+        face->broken = true;
+        log_("font \"fonts/" + file + "\" could not be loaded: " + TTF_GetError());
+        return nullptr;
+    }
+    if (face->sizes.empty()) {
+        int minx, maxx, miny, maxy, adv;
+        if (TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0 && maxy > 0)
+            face->capPerPx = float(maxy) / float(px);
+    }
+    face->sizes[px] = f;
+    return f;
+}
+
+const TextPicture* TextCache::Get(const std::string& text, const std::string& font, bool bold, float capPx,
+                                  int outlinePx, int align) {
+    std::string file = font.empty() ? (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf") : font;
+    Face* face = nullptr;
+    // The cap ratio is known once the face is open at any size.
+    if (!Open(file, 64, face)) return nullptr;
+    int px = std::clamp(int(std::lround(capPx / face->capPerPx)), 4, 512);
+    outlinePx = std::clamp(outlinePx, 0, px / 3);
+    Key key{text, file, px, outlinePx, align};
+    auto it = pictures_.find(key);
+    if (it != pictures_.end()) {
+        ages_.splice(ages_.begin(), ages_, it->second.age);
+        return &it->second.picture;
+    }
+    TTF_Font* f = Open(file, px, face);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, align < 0 ? TTF_WRAPPED_ALIGN_LEFT : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
+    if (!fill) return nullptr;
+    TextPicture pic;
+    SurfaceToRaster(fill, pic.fill, fill->w, fill->h);
+    SDL_FreeSurface(fill);
+    if (outlinePx > 0) {
+        TTF_SetFontOutline(f, outlinePx);
+        if (SDL_Surface* o = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0)) {
+            SurfaceToRaster(o, pic.outline, o->w, o->h);
+            SDL_FreeSurface(o);
+        }
+        TTF_SetFontOutline(f, 0);
+    }
+    pic.outlinePx = outlinePx;
+    pic.ascent = TTF_FontAscent(f);
+    pic.lineSkip = TTF_FontLineSkip(f);
+    ages_.push_front(key);
+    auto& slot = pictures_[key];
+    slot.picture = std::move(pic);
+    slot.age = ages_.begin();
+    bytes_ += slot.picture.fill.bytes() + slot.picture.outline.bytes();
+    while ((pictures_.size() > kMaxPictures || bytes_ > kMaxBytes) && ages_.size() > 1) {
+        auto old = pictures_.find(ages_.back());
+        bytes_ -= old->second.picture.fill.bytes() + old->second.picture.outline.bytes();
+        pictures_.erase(old);
+        ages_.pop_back();
+    }
+    return &slot.picture;
+}
+
+}  // namespace sw

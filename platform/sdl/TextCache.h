@@ -1,0 +1,60 @@
+#pragma once
+// Text labels drawn with SDL_ttf: each distinct (text, font, size, outline) is rendered once
+// into a fill picture and an outline picture, so each takes its own colour when drawn.
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/render/Raster.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace sw {
+
+struct TextPicture {
+    Raster fill, outline;  // white, tinted when drawn; outline is empty without one
+    int outlinePx = 0;
+    int ascent = 0;  // pixels from the fill picture's top to the first baseline
+    int lineSkip = 0;
+};
+
+class TextCache {
+public:
+    using LogFn = std::function<void(const std::string&)>;
+    TextCache(std::string assetsDir, LogFn log);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // `font` is a file under assets/fonts (empty: the default); capPx the height of capitals.
+    // Nullptr when the font is unusable (logged once) or the text renders empty.
+    const TextPicture* Get(const std::string& text, const std::string& font, bool bold, float capPx, int outlinePx,
+                           int align);
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    struct Face {
+        std::string data;  // the font file, which SDL_ttf reads from memory
+        float capPerPx = 0.73f;
+        bool broken = false;
+        std::map<int, TTF_Font*> sizes;
+    };
+    TTF_Font* Open(const std::string& file, int px, Face*& face);
+    using Key = std::tuple<std::string, std::string, int, int, int>;
+    struct Slot {
+        TextPicture picture;
+        std::list<Key>::iterator age;
+    };
+    std::string assets_;
+    LogFn log_;
+    std::unordered_map<std::string, Face> faces_;
+    std::map<Key, Slot> pictures_;
+    std::list<Key> ages_;  // most recent first
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace sw
