@@ -246,7 +246,9 @@ TEST(EnginePhysics, TriggerEntryIsRaisedOnceWhileAnItemIsDraggedOverAZone) {
     for (int i = 0; i <= 40; ++i) {
         h.PointerAt({-4.0f + 7.0f * float(i) / 40.0f, 0.2f, 0}, true);
         h.Frames(1);
-        if (i == 38) EXPECT_EQ(h.CountLogged("enter Item"), 1);  // still held
+        if (i == 38) {
+            EXPECT_EQ(h.CountLogged("enter Item"), 1);  // still held
+        }
     }
     // Moving about inside the zone raises nothing new.
     h.PointerAt({3.3f, -0.3f, 0}, true);
@@ -311,7 +313,9 @@ TEST(EngineObjects, ReparentingKeepsTheWorldPlacement) {
 }
 
 TEST(EngineObjects, FindObjectIsExactCaseSensitiveAndSeesOnlyActiveObjects) {
-    Harness h(HarnessOptions{.strict = false});
+    HarnessOptions lax;
+    lax.strict = false;
+    Harness h(lax);
     h.LoadText(kTwoProbes);
     EXPECT_NE(FindObject("A"), nullptr);
     EXPECT_EQ(FindObject("a"), nullptr);
@@ -352,7 +356,9 @@ TEST(EngineButtons, InteractableMeansColliderAndButtonTogether) {
 
 TEST(EngineRandom, RangesAreHalfOpenForIntegersClosedForFloatsAndSeedable) {
     auto draw = [](unsigned seed) {
-        Harness h(HarnessOptions{.seed = seed});
+        HarnessOptions o;
+        o.seed = seed;
+        Harness h(o);
         h.LoadText(kTwoProbes);
         std::vector<int> seen(5, 0), first;
         for (int i = 0; i < 2000; ++i) {
