@@ -1,0 +1,107 @@
+// The built-in player, run as the real program: it plays from launch and stops with a reason
+// when a scene leaves it nothing to do.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> out;  // stdout lines
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream f(p);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+Outcome RunApp(const std::string& args) {
+    fs::path dir = fs::temp_directory_path() / ("sw_autoplay_" + std::to_string(::getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "prefs");
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(SW_APP_PATH) + "' " + args +
+                      " --prefs '" + (dir / "prefs").string() + "' >'" + (dir / "out").string() + "' 2>'" +
+                      (dir / "err").string() + "'";
+    int raw = std::system(cmd.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(ReadAll(dir / "out"));
+    for (std::string l; std::getline(lines, l);) o.out.push_back(l);
+    o.err = ReadAll(dir / "err");
+    fs::remove_all(dir);
+    return o;
+}
+
+// "12.345 TEXT" -> "TEXT"
+std::string Text(const std::string& line) {
+    std::size_t sp = line.find(' ');
+    return sp == std::string::npos ? line : line.substr(sp + 1);
+}
+
+TEST(Autoplay, PlaysFromLaunchThroughStepOneAndStopsWhenStepTwoIsAskedFor) {
+    Outcome o = RunApp("--headless --autoplay --until scene2 --max-seconds 300");
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> scenes;
+    std::set<std::string> taken;
+    int collides = 0;
+    const std::string prefix = " Collide Item is =";
+    for (auto& l : o.out) {
+        std::string t = Text(l);
+        if (t.rfind("scene ", 0) == 0) scenes.push_back(t);
+        if (t.rfind(prefix, 0) == 0) {
+            ++collides;
+            taken.insert(t.substr(prefix.size()));
+        }
+    }
+    EXPECT_EQ(collides, 23);
+    EXPECT_EQ(taken.size(), 23u);  // each ingredient once
+    std::vector<std::string> want = {"scene mainmenu", "scene loading", "scene scene1", "scene scene2 asked for"};
+    ASSERT_GE(scenes.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(scenes.end() - long(want.size()), scenes.end()), want);
+    ASSERT_FALSE(o.out.empty());
+    EXPECT_EQ(Text(o.out.back()), "scene scene2 asked for");
+}
+
+TEST(Autoplay, StepOneAloneEndsOnItsNextButton) {
+    Outcome o = RunApp("--headless --autoplay --scene scene1 --until scene2 --max-seconds 120");
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_FALSE(o.out.empty());
+    EXPECT_EQ(Text(o.out.back()), "scene scene2 asked for");
+    // The popup is closed before anything is picked up.
+    std::size_t ok = 0, firstPick = 0;
+    for (std::size_t i = 0; i < o.out.size(); ++i) {
+        std::string t = Text(o.out[i]);
+        if (!ok && t == "autoplay: tap OkBtn") ok = i;
+        if (!firstPick && t.rfind("autoplay: pick up ", 0) == 0) firstPick = i;
+    }
+    EXPECT_GT(ok, 0u);
+    EXPECT_GT(firstPick, ok);
+}
+
+TEST(Autoplay, AStuckSceneEndsWithStatusFourAndSaysWhatItWaitedFor) {
+    Outcome o = RunApp("--headless --autoplay --assets '" + std::string(SW_TEST_FIXTURES) +
+                       "/autoplay' --scene stuck --max-seconds 120");
+    EXPECT_EQ(o.status, 4);
+    EXPECT_NE(o.err.find("scene stuck: nothing to do for 20"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("GoBtn (not interactable)"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("drop zones: none"), std::string::npos) << o.err;
+    ASSERT_FALSE(o.out.empty());
+    // It gave up after 20 s of game time, long before the time limit.
+    EXPECT_LT(std::stof(o.out.back().substr(0, o.out.back().find(' '))), 25.0f);
+}
+
+}  // namespace
