@@ -66,10 +66,11 @@ HashTweenSystem::~HashTweenSystem() {
 bool HashTweenSystem::Start(SceneObject* obj, Request request) {
     if (!obj || obj->destroyed()) return false;
     const auto kind = std::uint8_t(request.index());
-    Slots& slots = byObject_[obj];
-    if (std::int32_t old = slots.of[kind]; old >= 0) {
-        if (requests_[std::size_t(old)] == request) return false;  // equal: the running one goes on
-        Free(std::uint32_t(old));
+    if (auto f = byObject_.find(obj); f != byObject_.end()) {
+        if (std::int32_t old = f->second.of[kind]; old >= 0) {
+            if (requests_[std::size_t(old)] == request) return false;  // equal: the running one goes on
+            Free(std::uint32_t(old));  // may erase the entry
+        }
     }
     std::uint32_t slot;
     if (!free_.empty()) {
@@ -109,7 +110,7 @@ bool HashTweenSystem::Start(SceneObject* obj, Request request) {
         it.local = k->isLocal;
     }
     requests_[slot] = std::move(request);
-    slots.of[kind] = std::int32_t(slot);
+    byObject_[obj].of[kind] = std::int32_t(slot);
     ++active_;
     return true;
 }
