@@ -321,3 +321,23 @@ TEST(MotionComponents, EveryOneCanBePlacedByContentUnderItsName) {
     EXPECT_FALSE(h.engine().failed()) << h.engine().firstError();
     for (const char* n : names) EXPECT_NE(h.Find(n)->GetComponent(n), nullptr) << n;
 }
+
+TEST(MotionComponents, ShowcaseGroupLoadsRunsAndCanBeTried) {
+    Harness h;
+    ASSERT_TRUE(h.LoadText(R"({"include": ["parts/motion_showcase.json"], "objects": []})"));
+    h.Run(2.0f);
+    EXPECT_FALSE(h.engine().failed()) << h.engine().firstError();
+    sw::SceneObject* item = h.Find("Drag");
+    Vec3 from = item->position();
+    h.Drag(from, from + Vec3{-1, 0.5f, 0});
+    EXPECT_NEAR(item->position().x, from.x - 1, 1e-3f);
+    sw::SceneObject* knob = h.Find("RotateAxix");
+    Vec3 c = knob->position();
+    h.PointerAt(c + Vec3{0.6f, 0, 0}, true);
+    h.Frames(1);
+    h.PointerAt(c + Vec3{0, 0.6f, 0}, true);
+    h.Frames(1);
+    h.PointerAt(c + Vec3{0, 0.6f, 0}, false);
+    h.Frames(1);
+    EXPECT_NEAR(knob->eulerAngles().z, 90, 0.1f);
+}
