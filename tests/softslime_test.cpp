@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "interaction/MeshDeformer.h"
+#include "platform/components/AudioSource.h"
 #include "platform/components/MeshFilter.h"
+#include "screens/slimeEnd.h"
 #include "support/Harness.h"
 
 namespace {
@@ -235,6 +237,42 @@ TEST(SoftSlime, LongFrameSlowsVelocitiesButNeverReversesThem) {
             ASSERT_LE(v.length(), before[i].length()) << "vertex " << i;
         }
         EXPECT_TRUE(s.AllFinite());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoftSlime, EverySlimeOfTheEndScreenDentsUnderTheFingerAndSingsWhileHeld) {
+    swtest::Harness h;
+    ASSERT_TRUE(h.Load("Scene9"));
+    auto* end = h.Find("EndScreen")->GetComponent<slimeEnd>();
+    ASSERT_NE(end, nullptr);
+    for (int id = 0; id < int(end->allSlimes.size()); ++id) {
+        SCOPED_TRACE("slime " + std::to_string(id + 1));
+        end->changeTextures(id);
+        h.Frames(2);
+        sw::SceneObject* slime = end->allSlimes[std::size_t(id)];
+        auto* d = slime->GetComponent<MeshDeformer>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_GT(d->displacedVertices.size(), 1000u) << "enough vertices to wobble";
+        auto offset = [d] {
+            float m = 0;
+            for (std::size_t i = 0; i < d->displacedVertices.size(); ++i)
+                m = std::max(m, Distance(d->displacedVertices[i], d->originalVertices[i]));
+            return m;
+        };
+        const Vec3 at = slime->position() + Vec3{0.6f, 0.2f, 0};
+        h.PointerAt(at, true);
+        h.Frames(10);
+        EXPECT_GT(offset(), 0.05f);
+        EXPECT_TRUE(slime->GetComponent<sw::AudioSource>()->isPlaying());
+        h.PointerAt(at, false);
+        h.Frames(1);
+        EXPECT_FALSE(slime->GetComponent<sw::AudioSource>()->isPlaying());
+        h.Run(8);
+        EXPECT_LT(offset(), 1e-4f);
     }
 }
 
