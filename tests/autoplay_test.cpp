@@ -104,4 +104,25 @@ TEST(Autoplay, AStuckSceneEndsWithStatusFourAndSaysWhatItWaitedFor) {
     EXPECT_LT(std::stof(o.out.back().substr(0, o.out.back().find(' '))), 25.0f);
 }
 
+TEST(Autoplay, TapsWhatAnArrowShowsFirstAndLeavesLinksAndCoveredButtonsAlone) {
+    Outcome o = RunApp("--headless --autoplay --assets '" + std::string(SW_TEST_FIXTURES) +
+                       "/autoplay' --scene choices --max-seconds 200");
+    std::vector<std::string> taps;
+    for (auto& l : o.out)
+        if (Text(l).rfind("autoplay: tap ", 0) == 0) taps.push_back(Text(l).substr(14));
+    ASSERT_FALSE(taps.empty());
+    EXPECT_EQ(taps.front(), "Gol2");
+    int gol1 = 0;
+    for (auto& t : taps) {
+        EXPECT_NE(t, "RateBtn");
+        EXPECT_NE(t, "Hidden");  // under the lid
+        gol1 += t == "Gol1";
+    }
+    EXPECT_GT(gol1, 0);
+    // Buttons that never lead anywhere are given up on, so the run ends.
+    EXPECT_EQ(o.status, 4);
+    EXPECT_NE(o.err.find("RateBtn (left alone)"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("Hidden (covered)"), std::string::npos) << o.err;
+}
+
 }  // namespace
