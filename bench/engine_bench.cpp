@@ -27,6 +27,11 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
+// The count, for the other benchmarks of this binary (one counter per process).
+namespace swbench {
+long long HeapAllocations() { return g_allocs.load(std::memory_order_relaxed); }
+}  // namespace swbench
+
 namespace {
 
 // Small per-frame work, so the figure is the runtime's own cost per component.
