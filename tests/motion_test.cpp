@@ -322,11 +322,22 @@ TEST(MotionComponents, EveryOneCanBePlacedByContentUnderItsName) {
     for (const char* n : names) EXPECT_NE(h.Find(n)->GetComponent(n), nullptr) << n;
 }
 
-TEST(MotionComponents, ShowcaseGroupLoadsRunsAndCanBeTried) {
+TEST(MotionComponents, ShowcaseMotionPageOpensWithItsButtonAndCanBeTried) {
     Harness h;
-    ASSERT_TRUE(h.LoadText(R"({"include": ["parts/motion_showcase.json"], "objects": []})"));
+    ASSERT_TRUE(h.Load("showcase"));
+    h.Frames(1);
+    EXPECT_EQ(h.Find("Drag"), nullptr);  // the page starts closed
+    auto tapSounds = [&] {
+        return std::count_if(h.engine().events.begin(), h.engine().events.end(),
+                             [](const sw::Engine::Event& e) { return e.name == "TapSound"; });
+    };
+    h.TapObject("TapButton");
+    ASSERT_EQ(tapSounds(), 1);
+    h.TapObject("MotionButton");
+    ASSERT_NE(h.Find("Drag"), nullptr);
     h.Run(2.0f);
     EXPECT_FALSE(h.engine().failed()) << h.engine().firstError();
+
     sw::SceneObject* item = h.Find("Drag");
     Vec3 from = item->position();
     h.Drag(from, from + Vec3{-1, 0.5f, 0});
@@ -340,4 +351,10 @@ TEST(MotionComponents, ShowcaseGroupLoadsRunsAndCanBeTried) {
     h.PointerAt(c + Vec3{0, 0.6f, 0}, false);
     h.Frames(1);
     EXPECT_NEAR(knob->eulerAngles().z, 90, 0.1f);
+
+    // The page's backdrop takes presses, so the showcase's own button beneath stays untouched.
+    h.TapObject("TapButton");
+    EXPECT_EQ(tapSounds(), 1);
+    h.TapObject("MotionButton");
+    EXPECT_EQ(h.Find("Drag"), nullptr);
 }
