@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "core/GameManager.h"
 #include "core/PrefKeys.h"
 #include "core/StoreLink.h"
 #include "support/Harness.h"
@@ -53,6 +54,20 @@ TEST(PrefKeys, UnlockSurvivesARestart) {
     }
     swtest::Harness h(o);
     EXPECT_TRUE(PrefKeys::IsColourUnlocked(6));
+}
+
+TEST(GameManager, OneStateKeptAcrossSceneLoads) {
+    swtest::Harness h;
+    GameManager* first = &GameManager::Instance();
+    first->ColorSelect = 4;
+    first->DragSortOrder = 7;
+    ASSERT_TRUE(h.Load("mainmenu"));
+    ASSERT_TRUE(h.Load("loading"));
+    EXPECT_EQ(&GameManager::Instance(), first);
+    EXPECT_EQ(GameManager::Instance().ColorSelect, 4);  // until step 3 sets it again
+    EXPECT_EQ(GameManager::Instance().DragSortOrder, 7);
+    first->ColorSelect = 0;
+    first->DragSortOrder = 0;
 }
 
 }  // namespace
