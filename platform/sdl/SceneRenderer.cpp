@@ -322,7 +322,7 @@ void SceneRenderer::DrawRaw(Canvas& c, const RawImage& r, const Frame& f, Tint t
     slot.lastFrame = frame_;
     float W = float(slot.raster.width), H = float(slot.raster.height);
     SourceRect src{0, 0, W, H};
-    c.DrawImage(slot.raster, src, Map(f, -r.size.x / 2, r.size.y / 2, src, W / r.size.x, H / r.size.y), tint, true);
+    c.DrawImage(slot.raster, src, Map(f, -r.size.x / 2, r.size.y / 2, src, W / r.size.x, H / r.size.y), tint, false);
 }
 
 void SceneRenderer::DrawMesh(Canvas& c, const SceneObject& o, const MeshRenderer& m, const Frame& f) {
