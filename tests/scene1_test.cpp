@@ -156,7 +156,17 @@ TEST_F(Scene1, ADropBesideTheBeltPutsTheIngredientBack) {
     ClosePopup();
     sw::SceneObject* item = h.Find("Milk");
     sw::Vec3 start = item->position();
-    h.Drag(start, {3.5f, 0.5f, 0}, 20);
+    const sw::Vec3 beside{3.5f, 0.5f, 0};
+    h.PointerAt(start, true);
+    h.Frames(1);
+    for (int i = 1; i <= 20; ++i) {
+        h.PointerAt(start + (beside - start) * (float(i) / 20), true);
+        h.Frames(1);
+    }
+    EXPECT_NEAR(item->position().x, beside.x, 1e-3f);  // carried there
+    EXPECT_NEAR(item->position().y, beside.y, 1e-3f);
+    h.PointerAt(beside, false);
+    h.Frames(1);
     EXPECT_EQ(item->position(), start);
     EXPECT_EQ(sw::GetSortingOrder(item), 10);
     EXPECT_EQ(item->tag(), "PickItems");
