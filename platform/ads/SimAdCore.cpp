@@ -16,7 +16,7 @@ constexpr float kBannerWidth = 4.0f;
 constexpr int kBannerOrder = 29000;
 }  // namespace
 
-SimAdCore::SimAdCore(SimulatedAdSettings settings) : engine_(&Engine::Get()), settings_(std::move(settings)) {
+SimAdCore::SimAdCore(SimulatedAdSettings settings) : engine_(&Engine::Get()), settings_(settings.Normalized()) {
     unsigned seed = settings_.seed ? settings_.seed : (engine_->config().seed ? engine_->config().seed * 2654435761u + 17u
                                                                               : std::random_device{}());
     rng_.seed(seed);

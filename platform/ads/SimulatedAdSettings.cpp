@@ -20,6 +20,11 @@ SimulatedAdSettings SimulatedAdSettings::Current() {
     if (g_overrides.failureRate >= 0) s.failureRate = g_overrides.failureRate;
     if (g_overrides.latency >= 0) s.latency = g_overrides.latency;
     if (g_overrides.noAds) s.showAds = false;
+    return s.Normalized();
+}
+
+SimulatedAdSettings SimulatedAdSettings::Normalized() const {
+    SimulatedAdSettings s = *this;
     s.fillRate = Unit(s.fillRate);
     s.failureRate = Unit(s.failureRate);
     s.latency = std::max(0.0f, s.latency);

@@ -24,6 +24,8 @@ struct SimulatedAdSettings {
         bool noAds = false;
     };
 
+    // Values in range; the close delay never above 5 s.
+    SimulatedAdSettings Normalized() const;
     // The content's settings with the command line applied.
     static SimulatedAdSettings Current();
     static void SetFromContent(const SimulatedAdSettings& s);
