@@ -236,6 +236,21 @@ TEST_F(MainMenu, PlayAndRateStayOffUntilThePopupHasSlidOut) {
     EXPECT_TRUE(GameManager::Instance().exit);  // still armed after closing
 }
 
+TEST_F(MainMenu, NoPressedTwiceRunsTwoSlideOuts) {
+    RunUntilArmed();
+    h.BackKey();
+    h.Run(0.6f);
+    auto* menu = h.Find("MainMenu")->GetComponent<mainmenu>();
+    menu->no();
+    h.Run(0.5f);
+    menu->no();
+    h.Run(0.6f);  // the first has ended
+    EXPECT_TRUE(PlayAndRate());
+    h.Run(0.5f);
+    EXPECT_NEAR(PopX(), 10.6f, 1e-4f);
+    EXPECT_TRUE(PlayAndRate());
+}
+
 TEST_F(MainMenu, BackKeyDuringTheSlideOutKeepsTheButtonsOff) {
     RunUntilArmed();
     h.BackKey();
