@@ -35,7 +35,7 @@ std::vector<SceneObject*> MakeObjects(Engine& e, int n) {
     std::vector<SceneObject*> objs;
     objs.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
-        SceneObject* o = e.CreateObject("o");
+        SceneObject* o = e.CreateObject("o" + std::to_string(i));
         o->setPosition({float(i % 100), float(i / 100), 0});
         objs.push_back(o);
     }

@@ -224,7 +224,9 @@ TEST_F(HashFixture, MultiTurnTargetsSpinThroughEveryTurn) {
         for (int f = 0; f < std::min(frames - 1, 600); ++f) {
             h.Frames(1);
             float z = o->eulerAngles().z;
-            if (f > 0) ASSERT_NEAR(z - prev, std::copysign(step, c.target), 1e-2f) << c.target << " frame " << f;
+            if (f > 0) {
+                ASSERT_NEAR(z - prev, std::copysign(step, c.target), 1e-2f) << c.target << " frame " << f;
+            }
             prev = z;
         }
         HashTween::Stop(o);
@@ -318,8 +320,11 @@ TEST_F(HashFixture, ReplacementRuleComparesEveryParameter) {
         EXPECT_EQ(HashTween::MoveTo(o, c.next), c.replaces) << c.what;
         EXPECT_EQ(HashTween::Count(o), 1) << c.what;
         h.Frames(1);
-        if (c.replaces) HashTween::Stop(o);
-        else EXPECT_NEAR(o->position().x, 2.5f + 2.5f * kFrame, 1e-3f) << c.what;  // went on undisturbed
+        if (c.replaces) {
+            HashTween::Stop(o);
+        } else {
+            EXPECT_NEAR(o->position().x, 2.5f + 2.5f * kFrame, 1e-3f) << c.what;  // went on undisturbed
+        }
     }
     // Kinds are separate: a rotate-to does not touch a running move-to.
     SceneObject* o = Make("Both");

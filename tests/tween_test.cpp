@@ -202,8 +202,11 @@ TEST_F(TweenFixture, PunchSwingsAroundTheStartAndReturnsExactly) {
         }
         EXPECT_LT(lowest, -0.5f) << "vibrato " << c.vibrato;
         EXPECT_GE(lowest, -1.7f);
-        if (c.elasticity == 0) EXPECT_LE(highest, 0.0f);  // never past the start
-        else EXPECT_GT(highest, 0.0f);
+        if (c.elasticity == 0) {
+            EXPECT_LE(highest, 0.0f);  // never past the start
+        } else {
+            EXPECT_GT(highest, 0.0f);
+        }
         h.Frames(1);
         EXPECT_EQ(obj->position(), (Vec3{1.25f, -0.75f, 0})) << "vibrato " << c.vibrato;
     }

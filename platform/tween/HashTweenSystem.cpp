@@ -55,6 +55,7 @@ HashTweenSystem* HashTweenSystem::Current() { return g_current; }
 
 HashTweenSystem::HashTweenSystem() {
     items_.reserve(256);
+    cold_.reserve(256);
     requests_.reserve(256);
     due_.reserve(64);
 }
@@ -79,31 +80,34 @@ bool HashTweenSystem::Start(SceneObject* obj, Request request) {
     } else {
         slot = std::uint32_t(items_.size());
         items_.emplace_back();
+        cold_.emplace_back();
         requests_.emplace_back();
     }
     Item& it = items_[slot];
+    Cold& cold = cold_[slot];
     it = Item{};
+    cold = Cold{};
     it.obj = obj;
     it.kind = kind;
     it.bornFrame = Engine::Get().frameCount();
     // Copy the parameters every kind shares into the hot data.
     std::visit(
         [&](const auto& a) {
-            it.time = a.time;
+            cold.time = a.time;
             it.delay = std::max(0.0f, a.delay);
             it.loop = a.loopType;
-            if (!a.onComplete.empty()) it.target = a.onCompleteTarget ? a.onCompleteTarget : obj;
+            if (!a.onComplete.empty()) cold.target = a.onCompleteTarget ? a.onCompleteTarget : obj;
         },
         request);
     if (auto* m = std::get_if<MoveToArgs>(&request)) {
         it.axes = NamedAxes(m->position, m->x, m->y, m->z, it.to);
-        it.speed = m->speed, it.ease = m->easeType, it.local = m->isLocal;
+        cold.speed = m->speed, it.ease = m->easeType, it.local = m->isLocal;
     } else if (auto* r = std::get_if<RotateToArgs>(&request)) {
         it.axes = NamedAxes(r->rotation, r->x, r->y, r->z, it.to);
-        it.speed = r->speed, it.ease = r->easeType, it.local = r->isLocal;
+        cold.speed = r->speed, it.ease = r->easeType, it.local = r->isLocal;
     } else if (auto* s = std::get_if<ScaleToArgs>(&request)) {
         it.axes = NamedAxes(s->scale, s->x, s->y, s->z, it.to);
-        it.speed = s->speed, it.ease = s->easeType;
+        cold.speed = s->speed, it.ease = s->easeType;
     } else if (auto* k = std::get_if<ShakeArgs>(&request)) {
         it.to = k->amount;  // the amount, for a shake
         it.axes = 7;
@@ -164,36 +168,37 @@ float HashTweenSystem::Random() {
     return float(rand_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
 }
 
-void HashTweenSystem::Begin(Item& it) {
+void HashTweenSystem::Begin(Item& it, Cold& c) {
     it.started = true;
     Vec3 cur = Read(*it.obj, it.kind, it.local);
     it.from = cur;
     if (it.kind == kShake) {
-        it.last = cur;
-        it.duration = std::max(0.0f, it.time);
-        return;
+        c.last = cur;
+        it.duration = std::max(0.0f, c.time);
+    } else {
+        // Unnamed axes stay where they are.
+        if (!(it.axes & 1)) it.to.x = cur.x;
+        if (!(it.axes & 2)) it.to.y = cur.y;
+        if (!(it.axes & 4)) it.to.z = cur.z;
+        // With a speed the length follows from the distance, once, here.
+        it.duration = c.speed > 0 ? (it.to - it.from).length() / c.speed : std::max(0.0f, c.time);
     }
-    // Unnamed axes stay where they are.
-    if (!(it.axes & 1)) it.to.x = cur.x;
-    if (!(it.axes & 2)) it.to.y = cur.y;
-    if (!(it.axes & 4)) it.to.z = cur.z;
-    // With a speed the length follows from the distance, once, here.
-    it.duration = it.speed > 0 ? (it.to - it.from).length() / it.speed : std::max(0.0f, it.time);
+    it.invDuration = it.duration > 0 ? 1 / it.duration : 0;
 }
 
-void HashTweenSystem::Apply(Item& it, float u, bool end) {
+void HashTweenSystem::Apply(Item& it, Cold& c, float u, bool end) {
     SceneObject& o = *it.obj;
     if (it.kind == kShake) {
         // Follow whatever else moved the object since our last write.
         Vec3 now = Read(o, kShake, it.local);
-        if (!(now == it.last)) it.from += now - it.last;
+        if (!(now == c.last)) it.from += now - c.last;
         Vec3 p = it.from;
         if (!end) {
             float fade = 1 - u;
             p += Vec3{it.to.x * Random(), it.to.y * Random(), it.to.z * Random()} * fade;
         }
         Write(o, kShake, it.local, p);
-        it.last = p;
+        c.last = p;
         return;
     }
     Vec3 v;
@@ -224,22 +229,22 @@ void HashTweenSystem::Update(float dt, float) {
         it.elapsed += double(dt);
         double t = it.elapsed - double(it.delay);
         if (t < 0) continue;
-        if (!it.started) Begin(it);
+        if (!it.started) Begin(it, cold_[i]);
         const double d = double(it.duration);
         if (it.loop == LoopType::None) {
             bool end = t >= d - kEndSlack;
-            Apply(it, end ? 1.0f : float(t / d), end);
+            Apply(it, cold_[i], end ? 1.0f : float(t) * it.invDuration, end);
             if (end) {
-                if (it.target) {
+                if (SceneObject* target = cold_[i].target) {
                     std::string method = std::visit([](auto& a) { return std::move(a.onComplete); }, requests_[i]);
-                    due_.push_back({it.target, std::move(method)});
+                    due_.push_back({target, std::move(method)});
                 }
                 Free(i);
             }
             continue;
         }
         if (d <= 0) {  // a loop of no length just holds the target
-            Apply(it, 1, true);
+            Apply(it, cold_[i], 1, true);
             continue;
         }
         while (t >= d - kEndSlack) {
@@ -247,8 +252,8 @@ void HashTweenSystem::Update(float dt, float) {
             it.elapsed -= d;
             if (it.loop == LoopType::PingPong) it.backward = !it.backward;
         }
-        float u = float(std::max(0.0, t) / d);
-        Apply(it, it.backward ? 1 - u : u, false);
+        float u = std::max(0.0f, float(t) * it.invDuration);
+        Apply(it, cold_[i], it.backward ? 1 - u : u, false);
     }
     // Completions run after the pass, so they can start, stop or reload freely.
     const int unloads = unloads_;
@@ -270,7 +275,8 @@ void HashTweenSystem::OnSceneUnload() {
         Item& it = items_[i];
         if (!it.obj) continue;
         if (!Engine::Kept(it.obj)) { Free(i); continue; }
-        if (it.target && !Engine::Kept(it.target)) it.target = nullptr;  // its scene is gone
+        SceneObject*& target = cold_[i].target;
+        if (target && !Engine::Kept(target)) target = nullptr;  // its scene is gone
     }
 }
 

@@ -36,18 +36,23 @@ public:
 
 private:
     static constexpr int kKinds = 4;  // the request's variant index
+    // What a frame touches, in one cache line; the rest lives in Cold.
     struct Item {
         SceneObject* obj = nullptr;  // nullptr: free slot
-        SceneObject* target = nullptr;  // completion target; nullptr: call nothing
+        double elapsed = 0;
+        float delay = 0, duration = 0, invDuration = 0;
+        int bornFrame = 0;
+        Vec3 from, to;
         std::uint8_t kind = 0;
         std::uint8_t axes = 0;  // bit 0 x, 1 y, 2 z
         LoopType loop = LoopType::None;
         Ease ease = Ease::OutExpo;
         bool paused = false, started = false, local = false, backward = false;
-        int bornFrame = 0;
-        float time = 0, speed = 0, delay = 0, duration = 0;
-        double elapsed = 0;
-        Vec3 from, to, last;
+    };
+    struct Cold {
+        SceneObject* target = nullptr;  // completion target; nullptr: call nothing
+        float time = 0, speed = 0;
+        Vec3 last;  // a shake's last written position
     };
     struct Slots {
         std::int32_t of[kKinds] = {-1, -1, -1, -1};
@@ -58,12 +63,13 @@ private:
     };
     void SetPaused(const SceneObject* obj, bool on);
     void Free(std::uint32_t slot);
-    void Begin(Item& it);
-    void Apply(Item& it, float u, bool end);
+    static void Begin(Item& it, Cold& c);
+    void Apply(Item& it, Cold& c, float u, bool end);
     float Random();  // in [-1, 1]
 
     std::vector<Item> items_;
-    std::vector<Request> requests_;  // by slot, apart from the hot data
+    std::vector<Cold> cold_;         // by slot, apart from the hot data
+    std::vector<Request> requests_;  // by slot
     std::vector<std::uint32_t> free_;
     std::unordered_map<const SceneObject*, Slots> byObject_;
     std::vector<Due> due_;
