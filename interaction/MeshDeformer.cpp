@@ -64,26 +64,29 @@ void MeshDeformer::Start() {
 }
 
 // The triangles never change, so which faces touch which vertex is worked out once; every
-// frame then gathers instead of scattering into the normals.
+// frame then gathers instead of scattering into the normals. Each vertex's faces come in
+// groups of kGroup, padded with a face whose normal stays zero, so the usual six faces
+// around a vertex are summed by one fixed-size step.
 void MeshDeformer::TakeAdjacency() {
     const auto& tris = deformingMesh->triangles;
     const std::size_t n = originalVertices.size();
-    triangleCount_ = 0;
+    triangleCorners_.clear();
     // Triangles with an index outside the mesh are left out instead of read out of range.
     for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
-        if (tris[t] < n && tris[t + 1] < n && tris[t + 2] < n) ++triangleCount_;
-    faceNormals_.assign(triangleCount_, sw::Vec3{});
-    facesStart_.assign(n + 1, 0);
-    std::vector<std::uint32_t> kept;
-    kept.reserve(triangleCount_ * 3);
-    for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
-        if (tris[t] < n && tris[t + 1] < n && tris[t + 2] < n) kept.insert(kept.end(), {tris[t], tris[t + 1], tris[t + 2]});
-    for (std::uint32_t v : kept) ++facesStart_[v + 1];
-    for (std::size_t i = 0; i < n; ++i) facesStart_[i + 1] += facesStart_[i];
-    faces_.assign(kept.size(), 0);
-    std::vector<std::uint32_t> fill(facesStart_.begin(), facesStart_.end() - 1);
-    for (std::size_t c = 0; c < kept.size(); ++c) faces_[fill[kept[c]]++] = std::uint32_t(c / 3);
-    kept.swap(triangleCorners_);
+        if (tris[t] < n && tris[t + 1] < n && tris[t + 2] < n)
+            triangleCorners_.insert(triangleCorners_.end(), {tris[t], tris[t + 1], tris[t + 2]});
+    triangleCount_ = triangleCorners_.size() / 3;
+    faceNormals_.assign(triangleCount_ + 1, sw::Vec3{});  // the last one is the padding
+
+    std::vector<std::uint32_t> valence(n, 0);
+    for (std::uint32_t v : triangleCorners_) ++valence[v];
+    groupsStart_.assign(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        groupsStart_[i + 1] = groupsStart_[i] + std::uint32_t((valence[i] + kGroup - 1) / kGroup);
+    faces_.assign(std::size_t(groupsStart_[n]) * kGroup, std::uint32_t(triangleCount_));
+    std::vector<std::uint32_t> fill(n);
+    for (std::size_t i = 0; i < n; ++i) fill[i] = groupsStart_[i] * kGroup;
+    for (std::size_t c = 0; c < triangleCorners_.size(); ++c) faces_[fill[triangleCorners_[c]]++] = std::uint32_t(c / 3);
     deformingMesh->normals.assign(n, sw::Vec3{});
 }
 
@@ -96,13 +99,17 @@ void MeshDeformer::RecalculateNormals() {
         const sw::Vec3 a = v[corner[0]];
         face[t] = sw::Cross(v[corner[1]] - a, v[corner[2]] - a);
     }
-    const std::uint32_t* start = facesStart_.data();
-    const std::uint32_t* around = faces_.data();
+    const std::uint32_t* start = groupsStart_.data();
     sw::Vec3* out = deformingMesh->normals.data();
-    const std::size_t n = facesStart_.size() - 1;
+    const std::size_t n = groupsStart_.size() - 1;
     for (std::size_t i = 0; i < n; ++i) {
         sw::Vec3 sum{};
-        for (std::uint32_t k = start[i]; k < start[i + 1]; ++k) sum += face[around[k]];
+        for (const std::uint32_t* g = faces_.data() + std::size_t(start[i]) * kGroup,
+                                 *end = faces_.data() + std::size_t(start[i + 1]) * kGroup;
+             g < end; g += kGroup) {
+            static_assert(kGroup == 6);
+            sum += (face[g[0]] + face[g[1]]) + (face[g[2]] + face[g[3]]) + (face[g[4]] + face[g[5]]);
+        }
         out[i] = sum;
     }
     // Normalised in blocks so the square roots and divisions run side by side.

@@ -51,9 +51,10 @@ private:
     void TakeAdjacency();
 
     Frame frame_;
-    std::vector<sw::Vec3> faceNormals_;
-    std::vector<std::uint32_t> facesStart_;  // per vertex, into faces_; one more at the end
-    std::vector<std::uint32_t> faces_;       // triangles around each vertex
-    std::vector<std::uint32_t> triangleCorners_;  // the mesh's triangles, three per face
+    static constexpr std::size_t kGroup = 6;       // faces summed per step
+    std::vector<sw::Vec3> faceNormals_;           // per triangle, then one zero for padding
+    std::vector<std::uint32_t> groupsStart_;      // per vertex, in groups; one more at the end
+    std::vector<std::uint32_t> faces_;            // triangles around each vertex, padded
+    std::vector<std::uint32_t> triangleCorners_;  // the mesh's valid triangles, three per face
     std::size_t triangleCount_ = 0;
 };

@@ -128,6 +128,12 @@ TEST(SoftSlime, OneFrameOfPushDentsThenWobblesBackToRest) {
         ASSERT_EQ(s.mesh().vertices, s.d->displacedVertices) << "frame " << f;
         for (std::size_t i = 0; i < restNormals.size() && !normalsMoved; ++i)
             normalsMoved = Distance(s.mesh().normals[i], restNormals[i]) > 1e-3f;
+        if (f == 10) {  // mid-dent, the normals are those of the dented surface
+            sw::Mesh fresh = s.mesh();
+            fresh.RecalculateNormals();
+            for (std::size_t i = 0; i < fresh.normals.size(); ++i)
+                ASSERT_LT(Distance(fresh.normals[i], s.mesh().normals[i]), 1e-4f) << "vertex " << i;
+        }
         s.h.Frames(1);
     }
     // Positions follow the push in the next spring pass, which may be in the next frame.
