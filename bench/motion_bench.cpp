@@ -11,8 +11,17 @@ long long HeapAllocations();  // engine_bench.cpp counts every allocation of the
 
 namespace {
 
+// Quiet and seeded, so that runs compare.
+sw::EngineConfig Quiet() {
+    sw::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.seed = 1;
+    cfg.logToStdout = false;
+    return cfg;
+}
+
 // The motion components that run on their own, without scene objects they look up.
-const char* const kMotions[] = {"DownArrowEffect", "LeftArrowEffect", "ArrowEffect", "ScaleBtnEffect",
+const char* const kMotions[] = {"DownArrowEffect", "LeftArrowEffect", "ArrowEffect",    "ScaleBtnEffect",
                                 "ButtonEffect",    "LoopRotate",      "LoopRotateFast", "Rotation",
                                 "Rotate",          "ScrollScript",    "BlinkEffect"};
 
@@ -20,20 +29,12 @@ std::string MotionScene(int objects) {
     std::string s = "{\"objects\": [";
     for (int i = 0; i < objects; ++i) {
         if (i) s += ",";
-        s += "{\"name\": \"M" + std::to_string(i) + "\", \"position\": [" + std::to_string(i % 16 - 8) + ", " +
-             std::to_string(i % 10 - 5) + ", 0], \"components\": [{\"type\": \"SpriteRenderer\"}, {\"type\": \"" +
+        s += "{\"name\": \"M" + std::to_string(i) + "\", \"position\": [" + std::to_string(i % 16 - 8) +
+             ", " + std::to_string(i % 10 - 5) +
+             ", 0], \"components\": [{\"type\": \"SpriteRenderer\"}, {\"type\": \"" +
              kMotions[i % std::size(kMotions)] + "\"}]}";
     }
     return s + "]}";
-}
-
-sw::EngineConfig Headless() {
-    sw::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.logToStdout = false;
-    cfg.assetsDir = "/nonexistent";
-    cfg.seed = 1;
-    return cfg;
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ sw::EngineConfig Headless() {
 // One frame of N objects, each with one motion component (hash tweens, per-frame movers
 // and blink routines mixed).
 static void BM_MotionFrame(benchmark::State& state) {
-    sw::Engine engine(Headless());
+    sw::Engine engine(Quiet());
     engine.LoadSceneFromText("bench", MotionScene(int(state.range(0))), "bench.json");
     for (int i = 0; i < 10; ++i) engine.Step();
     long long before = swbench::HeapAllocations();
@@ -50,17 +51,19 @@ static void BM_MotionFrame(benchmark::State& state) {
         engine.Step();
         ++frames;
     }
-    state.counters["allocs/frame"] = double(swbench::HeapAllocations() - before) / double(frames ? frames : 1);
+    state.counters["allocs/frame"] =
+        double(swbench::HeapAllocations() - before) / double(frames ? frames : 1);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MotionFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // A frame while a draggable item is carried, among 1,000 moving props.
 static void BM_CarryFrame(benchmark::State& state) {
-    sw::Engine engine(Headless());
+    sw::Engine engine(Quiet());
     std::string scene = MotionScene(1000);
-    scene.insert(scene.size() - 2, ",{\"name\": \"Item\", \"components\": [{\"type\": \"SpriteRenderer\", "
-                                   "\"sortingOrder\": 500}, {\"type\": \"BoxCollider\"}, {\"type\": \"Drag\"}]}");
+    scene.insert(scene.size() - 2,
+                 ",{\"name\": \"Item\", \"components\": [{\"type\": \"SpriteRenderer\", "
+                 "\"sortingOrder\": 500}, {\"type\": \"BoxCollider\"}, {\"type\": \"Drag\"}]}");
     engine.LoadSceneFromText("bench", scene, "bench.json");
     engine.setInputOverride(true);
     sw::Vec2 at = {engine.camera().screenWidth() / 2.0f, engine.camera().screenHeight() / 2.0f};

@@ -3,9 +3,13 @@
 #include "platform/Api.h"
 #include "platform/Registry.h"
 
-SW_COMPONENT(BlinkEffect) { t.field("time", &BlinkEffect::time); }
+SW_COMPONENT(BlinkEffect) {
+    t.field("time", &BlinkEffect::time);
+}
 
-void BlinkEffect::Start() { StartRoutine(Blink()); }
+void BlinkEffect::Start() {
+    StartRoutine(Blink());
+}
 
 sw::Routine BlinkEffect::Blink() {
     for (;;) {

@@ -5,4 +5,6 @@
 
 SW_COMPONENT(ButtonEffect) {}
 
-void ButtonEffect::Start() { MotionTweens::TiltThenTurnZ(object(), -5, 45, sw::LoopType::PingPong); }
+void ButtonEffect::Start() {
+    MotionTweens::TiltThenTurnZ(object(), -5, 45, sw::LoopType::PingPong);
+}

@@ -5,4 +5,6 @@
 
 SW_COMPONENT(DownArrowEffect) {}
 
-void DownArrowEffect::Start() { MotionTweens::Bob(object(), 0, -0.2f); }
+void DownArrowEffect::Start() {
+    MotionTweens::Bob(object(), 0, -0.2f);
+}

@@ -11,7 +11,9 @@ sw::Vec3 PointerWorld() {
 }
 }  // namespace
 
-void DragCarrier::Press(const sw::SceneObject& item) { offset_ = item.position() - PointerWorld(); }
+void DragCarrier::Press(const sw::SceneObject& item) {
+    offset_ = item.position() - PointerWorld();
+}
 
 void DragCarrier::Follow(sw::SceneObject& item) {
     sw::Vec3 w = PointerWorld();
@@ -19,4 +21,6 @@ void DragCarrier::Follow(sw::SceneObject& item) {
     ActionMoveEvent.Raise();
 }
 
-void DragCarrier::Release() { sw::Input::SetCursorVisible(true); }
+void DragCarrier::Release() {
+    sw::Input::SetCursorVisible(true);
+}

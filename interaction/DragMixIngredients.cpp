@@ -9,7 +9,9 @@ SW_COMPONENT(DragMixIngredients) {
     t.field("pos", &DragMixIngredients::pos).method("changeOrder", &DragMixIngredients::changeOrder);
 }
 
-void DragMixIngredients::Start() { pos = object().localPosition(); }
+void DragMixIngredients::Start() {
+    pos = object().localPosition();
+}
 
 bool DragMixIngredients::doBasicCollison() {
     sw::Vec3 p = object().position();
@@ -29,7 +31,9 @@ bool DragMixIngredients::doBasicCollison() {
     return true;
 }
 
-void DragMixIngredients::changeOrder(int i) { ShiftOrder(object(), i); }
+void DragMixIngredients::changeOrder(int i) {
+    ShiftOrder(object(), i);
+}
 
 void DragMixIngredients::ShiftOrder(sw::SceneObject& o, int i) {
     // One toolkit sprite type serves plain and tiled sprites.

@@ -4,7 +4,9 @@
 #include "platform/Api.h"
 #include "platform/Registry.h"
 
-SW_COMPONENT(DragScene3) { t.field("pos", &DragScene3::pos).field("sortOrder", &DragScene3::sortOrder); }
+SW_COMPONENT(DragScene3) {
+    t.field("pos", &DragScene3::pos).field("sortOrder", &DragScene3::sortOrder);
+}
 
 bool DragScene3::Matches() const {
     return object().name() == "Bottle" + std::to_string(GameManager::Instance().ColorSelect);
@@ -12,9 +14,12 @@ bool DragScene3::Matches() const {
 
 std::string DragScene3::ZoneArrow() {
     switch (GameManager::Instance().BottleDrag) {
-        case 1: return "Arrow3";
-        case 2: return "Arrow4";
-        default: return {};
+        case 1:
+            return "Arrow3";
+        case 2:
+            return "Arrow4";
+        default:
+            return {};
     }
 }
 

@@ -6,7 +6,9 @@
 #include "platform/Api.h"
 #include "platform/Registry.h"
 
-SW_COMPONENT(DragScene7) { t.field("pos", &DragScene7::pos).field("sortOrder", &DragScene7::sortOrder); }
+SW_COMPONENT(DragScene7) {
+    t.field("pos", &DragScene7::pos).field("sortOrder", &DragScene7::sortOrder);
+}
 
 DragScene7::Kind DragScene7::Which() const {
     if (object().name() == "Bottle" + std::to_string(GameManager::Instance().Counter)) return Kind::Bottle;

@@ -33,4 +33,6 @@ void ItemLift::PlaceArrow(float pX, float pY) {
     sw::ShowSprite(arrow);
 }
 
-void ItemLift::Click() { sw::PlaySound("ClickSound"); }
+void ItemLift::Click() {
+    sw::PlaySound("ClickSound");
+}

@@ -5,4 +5,6 @@
 
 SW_COMPONENT(LeftArrowEffect) {}
 
-void LeftArrowEffect::Start() { MotionTweens::Bob(object(), 0.2f, 0); }
+void LeftArrowEffect::Start() {
+    MotionTweens::Bob(object(), 0.2f, 0);
+}

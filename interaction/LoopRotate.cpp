@@ -5,4 +5,6 @@
 
 SW_COMPONENT(LoopRotate) {}
 
-void LoopRotate::Start() { MotionTweens::TurnZ(object(), -1080, 45, sw::LoopType::Loop); }
+void LoopRotate::Start() {
+    MotionTweens::TurnZ(object(), -1080, 45, sw::LoopType::Loop);
+}

@@ -5,4 +5,6 @@
 
 SW_COMPONENT(LoopRotateFast) {}
 
-void LoopRotateFast::Start() { MotionTweens::TurnZ(object(), -1080, 350, sw::LoopType::Loop); }
+void LoopRotateFast::Start() {
+    MotionTweens::TurnZ(object(), -1080, 350, sw::LoopType::Loop);
+}

@@ -6,7 +6,9 @@
 
 SW_COMPONENT(ReadyEffect) {}
 
-void ReadyEffect::Start() { StartRoutine(Blink()); }
+void ReadyEffect::Start() {
+    StartRoutine(Blink());
+}
 
 sw::Routine ReadyEffect::Blink() {
     for (;;) {

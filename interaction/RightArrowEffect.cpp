@@ -5,4 +5,6 @@
 
 SW_COMPONENT(RightArrowEffect) {}
 
-void RightArrowEffect::Start() { MotionTweens::Bob(object(), -0.2f, 0); }
+void RightArrowEffect::Start() {
+    MotionTweens::Bob(object(), -0.2f, 0);
+}

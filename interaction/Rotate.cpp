@@ -4,9 +4,13 @@
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 
-SW_COMPONENT(Rotate) { t.field("angle", &Rotate::angle); }
+SW_COMPONENT(Rotate) {
+    t.field("angle", &Rotate::angle);
+}
 
-void Rotate::Start() { angle = object().eulerAngles(); }
+void Rotate::Start() {
+    angle = object().eulerAngles();
+}
 
 void Rotate::Update() {
     angle.y += sw::Time::deltaTime() * 100.0f;

@@ -6,7 +6,9 @@
 #include "platform/Input.h"
 #include "platform/Registry.h"
 
-SW_COMPONENT(RotateAxix) { t.field("baseAngle", &RotateAxix::baseAngle); }
+SW_COMPONENT(RotateAxix) {
+    t.field("baseAngle", &RotateAxix::baseAngle);
+}
 
 float RotateAxix::PointerAngle() const {
     sw::Vec3 s = sw::MainCamera().WorldToScreenPoint(object().position());

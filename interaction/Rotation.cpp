@@ -5,4 +5,6 @@
 
 SW_COMPONENT(Rotation) {}
 
-void Rotation::Start() { MotionTweens::TiltThenTurnZ(object(), -15000, 20, sw::LoopType::None); }
+void Rotation::Start() {
+    MotionTweens::TiltThenTurnZ(object(), -15000, 20, sw::LoopType::None);
+}

@@ -4,7 +4,9 @@
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 
-SW_COMPONENT(ScrollScript) { t.field("speed", &ScrollScript::speed).field("direction", &ScrollScript::direction); }
+SW_COMPONENT(ScrollScript) {
+    t.field("speed", &ScrollScript::speed).field("direction", &ScrollScript::direction);
+}
 
 void ScrollScript::Update() {
     float dt = sw::Time::deltaTime();

@@ -5,4 +5,6 @@
 
 SW_COMPONENT(UpArrowEffect) {}
 
-void UpArrowEffect::Start() { MotionTweens::Bob(object(), 0, 0.2f); }
+void UpArrowEffect::Start() {
+    MotionTweens::Bob(object(), 0, 0.2f);
+}

@@ -11,7 +11,9 @@
 #include "platform/components/ParticleSystem.h"
 #include "platform/components/SpriteRenderer.h"
 
-SW_COMPONENT(bgScrollling) { t.field("speed", &bgScrollling::speed).field("savedOffset", &bgScrollling::savedOffset); }
+SW_COMPONENT(bgScrollling) {
+    t.field("speed", &bgScrollling::speed).field("savedOffset", &bgScrollling::savedOffset);
+}
 
 namespace {
 // Shortest text that reads back as the same float ("0.5", "0.25", "0").

@@ -1,5 +1,7 @@
 // The draggable-item family: the shared carry, each variant's filter, press and release
 // actions, and the drop window of the mixing ingredient.
+#include "interaction/Drag.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,13 +9,12 @@
 #include <vector>
 
 #include "core/GameManager.h"
-#include "interaction/Drag.h"
+#include "interaction/DownArrowEffect.h"
 #include "interaction/DragMixIngredients.h"
 #include "interaction/DragScene1.h"
 #include "interaction/DragScene2.h"
 #include "interaction/DragScene3.h"
 #include "interaction/DragScene7.h"
-#include "interaction/DownArrowEffect.h"
 #include "interaction/LeftArrowEffect.h"
 #include "interaction/LoopRotateFast.h"
 #include "platform/Input.h"
@@ -22,9 +23,9 @@
 #include "platform/tween/HashTween.h"
 #include "support/Harness.h"
 
-using swtest::Harness;
 using sw::Color;
 using sw::Vec3;
+using swtest::Harness;
 
 namespace {
 
@@ -42,9 +43,11 @@ const std::string kStage = R"(
 // An item at (1, 0.5, 5) with sorting order 7 and a lid child at 8.
 std::string Stage(const std::string& type, const std::string& name, const std::string& tag) {
     return R"({"objects": [)" + kStage + R"(
-      {"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [1, 0.5, 5],
+      {"name": ")" +
+           name + R"(", "tag": ")" + tag + R"(", "position": [1, 0.5, 5],
        "components": [{"type": "SpriteRenderer", "sortingOrder": 7}, {"type": "BoxCollider", "size": [2, 2, 1]},
-                      {"type": ")" + type + R"("}],
+                      {"type": ")" +
+           type + R"("}],
        "children": [{"name": "Lid", "components": [{"type": "SpriteRenderer", "sortingOrder": 8}]}]}
     ]})";
 }
@@ -124,8 +127,7 @@ TEST(DragFamily, PressOffCentreKeepsTheDistanceCarriesAtZeroAndReleasesByKind) {
 
 TEST(DragFamily, FilterMissFollowsTheFingerAndStaysWithNoSoundArrowOrSorting) {
     const std::vector<Member> misses = {
-        {"DragScene1", "Item", "Untagged", true},
-        {"DragScene2", "Item", "PickItems", true},
+        {"DragScene1", "Item", "Untagged", true},  {"DragScene2", "Item", "PickItems", true},
         {"DragScene3", "Bottle1", "Bottle", true},  // ColorSelect is 2
         {"DragScene7", "Bottle2", "Bottle", true},  // Counter is 3
         {"DragScene7", "Box", "Untagged", true},
@@ -136,7 +138,8 @@ TEST(DragFamily, FilterMissFollowsTheFingerAndStaysWithNoSoundArrowOrSorting) {
         sw::SceneObject* item = Open(h, m);
         ASSERT_NE(item, nullptr);
         std::vector<Color> arrows;
-        for (const char* a : {"Arrow", "Arrow1", "Arrow2", "Arrow3", "Arrow4"}) arrows.push_back(sw::GetSpriteColor(h.Find(a)));
+        for (const char* a : {"Arrow", "Arrow1", "Arrow2", "Arrow3", "Arrow4"})
+            arrows.push_back(sw::GetSpriteColor(h.Find(a)));
 
         h.PointerAt({1, 0.5f, 0}, true);
         h.Frames(1);
@@ -148,7 +151,8 @@ TEST(DragFamily, FilterMissFollowsTheFingerAndStaysWithNoSoundArrowOrSorting) {
         EXPECT_EQ(Sounds(h), 0);
         EXPECT_EQ(GameManager::Instance().DragSortOrder, -1);
         int i = 0;
-        for (const char* a : {"Arrow", "Arrow1", "Arrow2", "Arrow3", "Arrow4"}) EXPECT_EQ(sw::GetSpriteColor(h.Find(a)), arrows[i++]) << a;
+        for (const char* a : {"Arrow", "Arrow1", "Arrow2", "Arrow3", "Arrow4"})
+            EXPECT_EQ(sw::GetSpriteColor(h.Find(a)), arrows[i++]) << a;
         // The pointing arrow was not moved: it still bobs where the content put it.
         EXPECT_EQ(h.Find("Arrow")->GetComponent<DownArrowEffect>(), nullptr);
         EXPECT_GE(h.Find("Arrow")->position().x, 3.0f);
@@ -220,7 +224,8 @@ TEST(DragScene3Bottle, PressShowsTheArrowOfTheCurrentPourOnly) {
         int bottleDrag;
         bool arrow3, arrow4;
     };
-    for (Case c : {Case{1, true, false}, Case{2, false, true}, Case{0, false, false}, Case{3, false, false}}) {
+    for (Case c :
+         {Case{1, true, false}, Case{2, false, true}, Case{0, false, false}, Case{3, false, false}}) {
         SCOPED_TRACE(c.bottleDrag);
         Harness h;
         ASSERT_NE(Open(h, {"DragScene3", "Bottle2", "Untagged", true}), nullptr);
@@ -264,7 +269,6 @@ TEST(DragScene7Item, BottleLiftsItsLidAndSavesItsOrderOnPress) {
     EXPECT_EQ(GameManager::Instance().DragSortOrder, 7);
     EXPECT_EQ(sw::GetSpriteColor(h.Find("Arrow1")).a, 1);
     EXPECT_EQ(sw::GetSpriteColor(h.Find("Arrow2")).a, 0);
-
 }
 
 TEST(DragScene7Item, BoxSwapsTheArrowsByAlphaOnly) {
@@ -308,8 +312,9 @@ TEST(DragMixIngredientsItem, DropWindowExcludesItsEdgesAndTakesTheItemInside) {
         float x, y;
         bool inside;
     };
-    const Case cases[] = {{1.16f, 1.5f, false}, {2.31f, 1.5f, false}, {1.5f, 0.67f, false}, {1.5f, 2.55f, false},
-                          {1.17f, 2.54f, true}, {2.3f, 0.68f, true},  {0, 0, false},         {1.5f, 3, false}};
+    const Case cases[] = {{1.16f, 1.5f, false}, {2.31f, 1.5f, false}, {1.5f, 0.67f, false},
+                          {1.5f, 2.55f, false}, {1.17f, 2.54f, true}, {2.3f, 0.68f, true},
+                          {0, 0, false},        {1.5f, 3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         Harness h;

@@ -11,8 +11,8 @@
 #include "interaction/DownArrowEffect.h"
 #include "interaction/LeftArrowEffect.h"
 #include "interaction/LoopRotateFast.h"
-#include "interaction/Rotate.h"
 #include "interaction/RightArrowEffect.h"
+#include "interaction/Rotate.h"
 #include "interaction/UpArrowEffect.h"
 #include "interaction/bgScrollling.h"
 #include "platform/components/Material.h"
@@ -22,9 +22,9 @@
 #include "platform/tween/HashTween.h"
 #include "support/Harness.h"
 
-using swtest::Harness;
 using sw::Color;
 using sw::Vec3;
+using swtest::Harness;
 
 namespace {
 
@@ -33,7 +33,9 @@ const std::string kProp = R"({"objects": [
 ]})";
 
 // Clockwise turn from `from` to `to` in degrees, in [0, 360).
-float Clockwise(float from, float to) { return std::fmod(from - to + 720.0f, 360.0f); }
+float Clockwise(float from, float to) {
+    return std::fmod(from - to + 720.0f, 360.0f);
+}
 
 // Samples the object for `seconds`, one frame at a time.
 template <class F>
@@ -105,7 +107,8 @@ TEST(SpinningComponents, TurnClockwiseAtTheirSpeedAndLeaveTheOtherAxes) {
         SCOPED_TRACE(c.type);
         Harness h;
         ASSERT_TRUE(h.LoadText(std::string(R"({"objects": [{"name": "Wheel", "rotation": [0, 0, 30],
-            "components": [{"type": ")") + c.type + R"("}]}]})"));
+            "components": [{"type": ")") +
+                               c.type + R"("}]}]})"));
         sw::SceneObject* w = h.Find("Wheel");
         h.Frames(1);  // started, the tilt given
         float before = w->eulerAngles().z;
@@ -207,8 +210,9 @@ TEST(BlinkRoutines, ReadyEffectBlinksItsToolkitSpriteEveryFifthOfASecond) {
         float at;
         Color expect;
     };
-    for (Probe p : {Probe{0.1f, {0.5f, 0.5f, 0.5f, 0.5f}}, Probe{0.3f, Color::Shown()}, Probe{0.5f, Color::Hidden()},
-                    Probe{0.7f, Color::Shown()}, Probe{2.1f, Color::Hidden()}, Probe{2.3f, Color::Shown()}}) {
+    for (Probe p :
+         {Probe{0.1f, {0.5f, 0.5f, 0.5f, 0.5f}}, Probe{0.3f, Color::Shown()}, Probe{0.5f, Color::Hidden()},
+          Probe{0.7f, Color::Shown()}, Probe{2.1f, Color::Hidden()}, Probe{2.3f, Color::Shown()}}) {
         h.Run(p.at - h.engine().time());
         EXPECT_EQ(colour(), p.expect) << "at " << p.at;
     }
@@ -305,16 +309,17 @@ TEST(RotateAxixComponent, TurnsWithTheFingerAroundItsCentreWithoutJumping) {
 }
 
 TEST(MotionComponents, EveryOneCanBePlacedByContentUnderItsName) {
-    const char* names[] = {"ArrowEffect",  "DownArrowEffect", "UpArrowEffect", "LeftArrowEffect", "RightArrowEffect",
-                           "ButtonEffect", "ScaleBtnEffect",  "LoopRotate",    "LoopRotateFast",  "Rotation",
-                           "Rotate",       "ScrollScript",    "BlinkEffect",   "ReadyEffect",     "RotateAxix",
-                           "Drag",         "DragScene1",      "DragScene2",    "DragScene3",      "DragScene7",
+    const char* names[] = {"ArrowEffect",       "DownArrowEffect", "UpArrowEffect",  "LeftArrowEffect",
+                           "RightArrowEffect",  "ButtonEffect",    "ScaleBtnEffect", "LoopRotate",
+                           "LoopRotateFast",    "Rotation",        "Rotate",         "ScrollScript",
+                           "BlinkEffect",       "ReadyEffect",     "RotateAxix",     "Drag",
+                           "DragScene1",        "DragScene2",      "DragScene3",     "DragScene7",
                            "DragMixIngredients"};
     std::string objects;
     for (const char* n : names)
         objects += std::string(objects.empty() ? "" : ",") + R"({"name": ")" + n +
-                   R"(", "components": [{"type": "SpriteRenderer"}, {"type": "ToolkitSprite"}, {"type": ")" + n +
-                   R"("}]})";
+                   R"(", "components": [{"type": "SpriteRenderer"}, {"type": "ToolkitSprite"}, {"type": ")" +
+                   n + R"("}]})";
     Harness h;
     ASSERT_TRUE(h.LoadText(R"({"objects": [)" + objects + "]}"));
     h.Run(1.0f);
