@@ -1,19 +1,22 @@
 // A frame of soft-slime deformation: springs with the mesh written back, normals, the whole
 // update, and a frame with the finger held (ray cast and push). Every benchmark also reports
-// how often a frame moved one of the deformer's or the mesh's buffers, which must be 0: the
-// arrays are allocated once at start. (Global new is already counted by engine_bench.)
+// the heap allocations per frame, which must be 0: the arrays are allocated once at start.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "interaction/MeshDeformer.h"
 #include "interaction/MeshDeformerInput.h"
 #include "platform/Engine.h"
 #include "platform/components/MeshFilter.h"
+
+// Heap allocations of the process so far (the counting allocator of engine_bench.cpp).
+namespace swbench {
+long long HeapAllocations();
+}
 
 namespace {
 
@@ -51,24 +54,16 @@ struct SlimeRig {
     long count() const { return long(mesh->vertices.size()); }
 };
 
-// Items are vertices. Buffer moves are counted over extra frames outside the timed loop.
+// Items are vertices. Allocations are counted over extra frames outside the timed loop, so
+// the benchmark library's own bookkeeping does not show.
 template <class Frame>
 void Report(benchmark::State& state, const SlimeRig& rig, Frame frame) {
     state.SetItemsProcessed(state.iterations() * rig.count());
     state.counters["vertices"] = double(rig.count());
-    auto buffers = [&] {
-        const MeshDeformer& d = *rig.deformer;
-        return std::vector<const void*>{d.originalVertices.data(), d.displacedVertices.data(),
-                                        d.vertexVelocities.data(), rig.mesh->vertices.data(),
-                                        rig.mesh->normals.data(), rig.mesh->triangles.data()};
-    };
-    const std::vector<const void*> before = buffers();
-    int moves = 0;
-    for (int i = 0; i < 20; ++i) {
-        frame();
-        if (buffers() != before) ++moves;
-    }
-    state.counters["buffer moves/frame"] = double(moves) / 20.0;
+    constexpr int kFrames = 20;
+    const long long before = swbench::HeapAllocations();
+    for (int i = 0; i < kFrames; ++i) frame();
+    state.counters["allocs/frame"] = double(swbench::HeapAllocations() - before) / kFrames;
 }
 
 // Springs of every vertex and the positions written into the mesh.

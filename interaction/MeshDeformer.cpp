@@ -137,6 +137,7 @@ void MeshDeformer::Update() {
 }
 
 void MeshDeformer::MoveVertices(float dt) {
+    if (!deformingMesh) return;
     frame_ = MakeFrame(springForce, damping, uniformScale, dt);
     const Frame f = frame_;
     const std::size_t n = std::min(displacedVertices.size(), deformingMesh->vertices.size());
