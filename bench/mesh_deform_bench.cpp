@@ -101,6 +101,19 @@ void BM_DeformFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DeformFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The push alone: every vertex's velocity nudged away from the touch.
+void BM_DeformPush(benchmark::State& state) {
+    SlimeRig rig(state.range(0));
+    const sw::Vec3 at = rig.deformer->object().TransformPoint(rig.deformer->displacedVertices[0]) + sw::Vec3{0.3f, 0.2f, -0.1f};
+    auto frame = [&] { rig.deformer->AddDeformingForce(at, 10); };
+    for (auto _ : state) {
+        frame();
+        benchmark::ClobberMemory();
+    }
+    Report(state, rig, frame);
+}
+BENCHMARK(BM_DeformPush)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 // A frame with the finger held on the slime: ray cast against the mesh, the push, the update.
 void BM_DeformHeldFrame(benchmark::State& state) {
     SlimeRig rig(state.range(0));
