@@ -31,7 +31,8 @@ bool ToInt(const std::string& s, long long& out) {
 const char* UsageText() {
     return "usage: slimeworks [--headless] [--autoplay] [--scene NAME] [--until NAME] [--max-seconds S]\n"
            "                  [--screenshot FILE --at S] [--seed N] [--memory-mb N] [--prefs DIR]\n"
-           "                  [--assets DIR] [--monkey N]\n";
+           "                  [--assets DIR] [--monkey N]\n"
+           "                  [--ad-fill F] [--ad-failure F] [--ad-latency S] [--no-ads]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -50,6 +51,17 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--help" || a == "-h") o.showHelp = true;
+        else if (a == "--no-ads") o.noAds = true;
+        else if (a == "--ad-fill" || a == "--ad-failure" || a == "--ad-latency") {
+            if (!value(v)) return false;
+            float f;
+            bool share = a != "--ad-latency";
+            if (!ToFloat(v, f) || (share && f > 1)) {
+                error = a + (share ? " needs a share from 0 to 1" : " needs a number of seconds") + ", not \"" + v + "\"";
+                return false;
+            }
+            (a == "--ad-fill" ? o.adFill : a == "--ad-failure" ? o.adFailure : o.adLatency) = f;
+        }
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--until") { if (!value(o.until)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }

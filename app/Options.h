@@ -16,6 +16,10 @@ struct Options {
     bool prefsGiven = false;
     std::string assets;
     int monkey = 0;
+    // The simulated ad networks: share of loads that fill, of loads and shows that fail
+    // (0 ... 1), load latency in seconds; negative keeps the content's value.
+    float adFill = -1, adFailure = -1, adLatency = -1;
+    bool noAds = false;
     bool showHelp = false;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/Api.h"
 #include "platform/BackendFactory.h"
 #include "platform/Engine.h"
+#include "platform/ads/SimulatedAdSettings.h"
 
 int main(int argc, char** argv) {
     Options opt;
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     cfg.memoryMb = opt.memoryMb;
     cfg.untilScene = opt.until;
     cfg.maxSeconds = opt.maxSeconds;
+    sw::ads::SimulatedAdSettings::SetOverrides({opt.adFill, opt.adFailure, opt.adLatency, opt.noAds});
     cfg.strict = true;
 
     sw::BackendOptions bo;
