@@ -76,7 +76,7 @@ void AdOverlay::Build() {
     // The shade covers more than the view and takes every press that misses the close button.
     SceneObject* shade = Child(root_, "AdShade", {0, 0, 0});
     shade->setLocalScale({18, 12, 1});
-    Sprite(shade, "sprites/ads/shade.svg", base, {0.09f, 0.07f, 0.16f, 0.94f});
+    Sprite(shade, "sprites/ads/shade.svg", base, {0.09f, 0.07f, 0.16f, 0.88f});
     shade->AddComponent<BoxCollider>()->size = {1, 1, 1};
 
     SceneObject* creative = Child(root_, "AdCreative", {0, 0.2f, 0});

@@ -81,10 +81,10 @@ void SimAdCore::BannerLoaded(Banner& b) {
         // A real banner is a view above the game: taps on it never reach the game.
         b.object->AddComponent<BoxCollider>()->size = {smart ? 16.0f : kBannerWidth, kBannerHeight, 1};
         SceneObject* text = engine_->CreateObject("AdBannerText", b.object);
-        text->setLocalPosition({smart ? 0.0f : 0.35f, 0, 0});
+        text->setLocalPosition({smart ? 0.0f : 0.3f, 0, 0});
         auto* l = text->AddComponent<TextLabel>();
-        l->text = "Bubble Bakery - play free!";
-        l->size = 0.22f;
+        l->text = "Bubble Bakery - free!";
+        l->size = 0.19f;
         l->sortingOrder = kBannerOrder + 1;
         l->color = {0.17f, 0.14f, 0.25f, 1};
         engine_->DontDestroyOnLoad(b.object);
