@@ -11,6 +11,7 @@
 #include "ads/ZentaAds.h"
 #include "platform/Input.h"
 #include "platform/Registry.h"
+#include "platform/ads/AdOverlayControl.h"
 #include "platform/ads/AdScreenCover.h"
 #include "platform/ads/SimAdmobClient.h"
 #include "platform/ads/SimVideoAdsClient.h"
@@ -154,6 +155,34 @@ TEST(SimulatedAdmob, AnInterstitialCoversTheGameUntilItsCloseButtonIsTapped) {
     inter->LoadAd({});
     h.Run(1.1f);
     EXPECT_TRUE(inter->IsLoaded());
+}
+
+// Remembers what the engine asked of the sound device.
+struct MuteRecorder : sw::Backend {
+    std::vector<bool> calls;
+    void SetMuted(bool m) override { calls.push_back(m); }
+};
+
+TEST(SimulatedAdmob, TheGameIsMutedWhileAnAdCoversItAndOnlyThen) {
+    auto backend = std::make_unique<MuteRecorder>();
+    MuteRecorder* rec = backend.get();
+    sw::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.logToStdout = false;
+    cfg.assetsDir = SW_ASSETS_DIR;
+    sw::Engine engine(cfg, std::move(backend));
+    sw::ads::SimAdmobClient client(Settings());
+    auto video = client.CreateRewarded("r");
+    video->LoadAd({});
+    for (int i = 0; i < 70; ++i) engine.Step();
+    ASSERT_TRUE(video->IsLoaded());
+    EXPECT_TRUE(rec->calls.empty());
+    video->Show();
+    EXPECT_EQ(rec->calls, std::vector<bool>{true});
+    EXPECT_TRUE(sw::ads::AdScreenCover::active());
+    engine.FindObject("AdRewarded")->GetComponent<sw::ads::AdOverlayControl>()->Close();
+    EXPECT_EQ(rec->calls, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(sw::ads::AdScreenCover::active());
 }
 
 TEST(SimulatedAdmob, AnInterstitialCanAlwaysBeClosedWithinFiveSeconds) {
