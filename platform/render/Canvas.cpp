@@ -40,6 +40,25 @@ inline std::uint32_t Mix(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
     return rb | ag;
 }
 
+// Bilinear blend of a 2 x 2 neighbourhood (rows r0 and r1); fx, fy in 0..255.
+inline std::uint32_t Bilinear(const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t fx, std::uint32_t fy) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
+    __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)), zero);
+    __m128i wy = _mm_set1_epi16(short(fy)), wy0 = _mm_set1_epi16(short(256 - fy));
+    // Both products fit 16 unsigned bits: 255 * 256 at most.
+    __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy)), 8);
+    __m128i wx = _mm_set_epi16(short(fx), short(fx), short(fx), short(fx), short(256 - fx), short(256 - fx),
+                               short(256 - fx), short(256 - fx));
+    __m128i m = _mm_mullo_epi16(col, wx);
+    m = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(m, zero)));
+#else
+    return Mix(Mix(r0[0], r0[1], fx), Mix(r1[0], r1[1], fx), fy);
+#endif
+}
+
 void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n) {
     int i = 0;
 #if defined(__SSE2__)
@@ -68,16 +87,14 @@ void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n) {
     for (; i < n; ++i) d[i] = Over(s[i], d[i]);
 }
 
-bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
-bool Integral(float a) { return Near(a, std::round(a)); }
+bool Integral(float a) { return std::fabs(a - std::round(a)) < 1e-3f; }
 
 }  // namespace
 
 Tint Tint::FromColor(float r, float g, float b, float a) {
     auto c = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
     float al = c(a);
-    return {int(std::lround(c(r) * al * 256)), int(std::lround(c(g) * al * 256)), int(std::lround(c(b) * al * 256)),
-            int(std::lround(al * 256))};
+    return {int(c(r) * al * 256 + 0.5f), int(c(g) * al * 256 + 0.5f), int(c(b) * al * 256 + 0.5f), int(al * 256 + 0.5f)};
 }
 
 void Canvas::Resize(int w, int h) {
@@ -96,9 +113,12 @@ void Canvas::SetClip(PixelRect r) {
 void Canvas::FillRect(PixelRect r, std::uint32_t c) {
     int x0 = std::max(clip_.x, r.x), y0 = std::max(clip_.y, r.y);
     int x1 = std::min(clip_.x + clip_.w, r.x + r.w), y1 = std::min(clip_.y + clip_.h, r.y + r.h);
+    if (x1 <= x0) return;
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* d = target_.row(y);
-        for (int x = x0; x < x1; ++x) d[x] = Over(c, d[x]);
+        if ((c >> 24) == 255) std::fill(d + x0, d + x1, c);
+        else
+            for (int x = x0; x < x1; ++x) d[x] = Over(c, d[x]);
     }
 }
 
@@ -126,11 +146,16 @@ void Canvas::Blit(const Raster& img, PixelRect src, int dx, int dy, Tint tint) {
 
 void Canvas::DrawImage(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint, bool softEdges) {
     if (!img.valid() || tint.a <= 0) return;
-    if (Near(m.ux, 1) && Near(m.uy, 0) && Near(m.vx, 0) && Near(m.vy, 1) && Integral(src.x0) && Integral(src.y0) &&
-        Integral(src.x1) && Integral(src.y1)) {
+    // Within half a pixel of one texel per pixel over the whole picture: draw it texel for
+    // texel, centred where it belongs (crisp, and by far the cheapest).
+    float sw = src.x1 - src.x0, sh = src.y1 - src.y0;
+    if (std::fabs(m.ux - 1) * sw <= 0.5f && std::fabs(m.uy) * sw <= 0.5f && std::fabs(m.vx) * sh <= 0.5f &&
+        std::fabs(m.vy - 1) * sh <= 0.5f && Integral(src.x0) && Integral(src.y0) && Integral(src.x1) && Integral(src.y1)) {
         int sx = int(std::lround(src.x0)), sy = int(std::lround(src.y0));
         PixelRect r{sx, sy, int(std::lround(src.x1)) - sx, int(std::lround(src.y1)) - sy};
-        Blit(img, r, int(std::lround(m.ox + src.x0)), int(std::lround(m.oy + src.y0)), tint);
+        float cu = (src.x0 + src.x1) * 0.5f, cv = (src.y0 + src.y1) * 0.5f;
+        float cx = m.ox + cu * m.ux + cv * m.vx, cy = m.oy + cu * m.uy + cv * m.vy;
+        Blit(img, r, int(std::lround(cx - float(r.w) * 0.5f)), int(std::lround(cy - float(r.h) * 0.5f)), tint);
         return;
     }
     DrawTransformed(img, src, m, tint, softEdges);
@@ -195,16 +220,21 @@ void Canvas::DrawTransformed(const Raster& img, const SourceRect& src, const Aff
         std::uint32_t* dst = target_.row(y);
         // Fixed point 16.16, relative to texel centres.
         float us = u0 + a * (float(xa) + 0.5f) - 0.5f, vs = v0 + c * (float(xa) + 0.5f) - 0.5f;
-        auto U = std::int32_t(std::lround(us * 65536.0f)), V = std::int32_t(std::lround(vs * 65536.0f));
-        auto dU = std::int32_t(std::lround(a * 65536.0f)), dV = std::int32_t(std::lround(c * 65536.0f));
+        auto fix = [](float v) { return std::int32_t(std::floor(v * 65536.0f + 0.5f)); };
+        std::int32_t U = fix(us), V = fix(vs), dU = fix(a), dV = fix(c);
+        const auto spanX = std::uint32_t(tx1 - tx0 - 1), spanY = std::uint32_t(ty1 - ty0 - 1);
         for (int x = xa; x <= xb; ++x, U += dU, V += dV) {
             int i = U >> 16, j = V >> 16;
             std::uint32_t fx = (std::uint32_t(U) >> 8) & 255u, fy = (std::uint32_t(V) >> 8) & 255u;
             std::uint32_t p;
-            if (i >= tx0 && i + 1 < tx1 && j >= ty0 && j + 1 < ty1) {
+            if (std::uint32_t(i - tx0) < spanX && std::uint32_t(j - ty0) < spanY) {
                 const std::uint32_t* r0 = img.row(j) + i;
                 const std::uint32_t* r1 = r0 + img.width;
-                p = Mix(Mix(r0[0], r0[1], fx), Mix(r1[0], r1[1], fx), fy);
+                std::uint32_t p00 = r0[0], p01 = r0[1], p10 = r1[0], p11 = r1[1];
+                // Flat art: most 2 x 2 neighbourhoods are empty or one colour.
+                if ((p00 | p01 | p10 | p11) == 0) continue;
+                if (p00 == p01 && p00 == p10 && p00 == p11) p = p00;
+                else p = Bilinear(r0, r1, fx, fy);
             } else {
                 p = Mix(Mix(fetch(i, j), fetch(i + 1, j), fx), Mix(fetch(i, j + 1), fetch(i + 1, j + 1), fx), fy);
             }

@@ -7,11 +7,11 @@ namespace sw {
 
 namespace {
 
-constexpr int kSuper = 3;  // samples per pixel along each axis
+constexpr int kSuper = 2;  // samples per pixel along each axis
 constexpr std::uint32_t kInk = 0xFF2B2440u;
 
 std::uint32_t Pack(const Color& c) {
-    auto ch = [](float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto ch = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return 0xFF000000u | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
 }
 
@@ -40,13 +40,14 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool solid, 
     int y0 = std::max(0, int(std::floor(std::min({ay, by, cy}))));
     int y1 = std::min(layer_.height - 1, int(std::ceil(std::max({ay, by, cy}))));
     float inv = 1.0f / area;
+    // Barycentric weights step by a constant per pixel along a row.
+    float d0x = -(cy - by) * inv, d1x = -(ay - cy) * inv;
     for (int y = y0; y <= y1; ++y) {
-        float py = float(y) + 0.5f;
+        float py = float(y) + 0.5f, px = float(x0) + 0.5f;
+        float w0 = ((bx - px) * (cy - py) - (by - py) * (cx - px)) * inv;
+        float w1 = ((cx - px) * (ay - py) - (cy - py) * (ax - px)) * inv;
         std::uint32_t* row = layer_.row(y);
-        for (int x = x0; x <= x1; ++x) {
-            float px = float(x) + 0.5f;
-            float w0 = ((bx - px) * (cy - py) - (by - py) * (cx - px)) * inv;
-            float w1 = ((cx - px) * (ay - py) - (cy - py) * (ax - px)) * inv;
+        for (int x = x0; x <= x1; ++x, w0 += d0x, w1 += d1x) {
             float w2 = 1.0f - w0 - w1;
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             if (solid) {
@@ -101,9 +102,12 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
 
     const auto& tri = mesh.triangles;
     std::size_t count = tri.size() / 3;
-    // The ink silhouette: every triangle pushed out along its screen-space normals.
+    // The ink silhouette: the triangles of the rim (the lit faces cover the rest) pushed out
+    // along their screen-space normals.
     if (outlinePx > 0) {
         for (std::size_t t = 0; t < count; ++t) {
+            const V &a = verts_[tri[t * 3]], &b = verts_[tri[t * 3 + 1]], &c = verts_[tri[t * 3 + 2]];
+            if (std::min({std::fabs(a.n.z), std::fabs(b.n.z), std::fabs(c.n.z)}) > 0.5f) continue;
             V e[3];
             for (int k = 0; k < 3; ++k) {
                 e[k] = verts_[tri[t * 3 + std::size_t(k)]];

@@ -111,8 +111,8 @@ void SceneRenderer::Draw(const Engine& engine, Canvas& canvas) {
     camX_ = cam.position.x, camY_ = cam.position.y;
 
     canvas.SetClip({0, 0, canvas.width(), H});
-    canvas.Clear(kLetterboxColor);
     PixelRect view{int(std::lround(vx)), int(std::lround(float(H) - vy - vh)), int(std::lround(vw)), int(std::lround(vh))};
+    if (view.x > 0 || view.y > 0 || view.w < canvas.width() || view.h < H) canvas.Clear(kLetterboxColor);
     canvas.SetClip(view);
     canvas.FillRect(view, kBackdropColor);
 
@@ -260,10 +260,10 @@ void SceneRenderer::DrawParticles(Canvas& c, const ParticleSystem& ps) {
     if (id < 0) return;
     Vec2 size = sprites_.size(id);
     float extent = std::max(size.x, size.y);
-    float biggest = 0;
-    for (const Particle& p : ps.particles) biggest = std::max(biggest, p.size);
+    // One picture per system, sized for its largest particles (sizes vary by 30 %), so the
+    // cache keeps a single size however the particles change.
     float shrink = ps.startSize > 0 ? ps.endSize / ps.startSize : 1.0f;
-    biggest *= std::max(1.0f, shrink);
+    float biggest = ps.startSize * 1.3f * std::max(1.0f, shrink);
     float rs = 0;
     const Raster* img = sprites_.Get(id, ppu_ * biggest / extent, rs);
     if (!img) return;
