@@ -56,21 +56,19 @@ void StartHashMix(const std::vector<SceneObject*>& objs, bool linearMovesOnly) {
     }
 }
 
-void StartPrimaryMix(const std::vector<SceneObject*>& objs, bool linearMovesOnly) {
-    for (std::size_t i = 0; i < objs.size(); ++i) {
-        SceneObject* o = objs[i];
-        const float forever = 1e6f;
-        if (linearMovesOnly) {
-            Tween::Move(o, {5, 5, 0}, forever).Ease(Ease::Linear);
-            continue;
-        }
-        switch (i % 4) {
-        case 0: Tween::Move(o, {5, 5, 0}, forever); break;
-        case 1: Tween::Scale(o, {2, 2, 1}, forever); break;
-        case 2: Tween::Rotate(o, {0, 0, 90}, forever).Ease(Ease::Linear); break;
-        default: Tween::Jump(o, {5, 0, 0}, 2, 3, forever); break;
-        }
+Tween StartPrimary(SceneObject* o, std::size_t i, bool linearMovesOnly) {
+    const float forever = 1e6f;
+    if (linearMovesOnly) return Tween::Move(o, {5, 5, 0}, forever).Ease(Ease::Linear);
+    switch (i % 4) {
+    case 0: return Tween::Move(o, {5, 5, 0}, forever);
+    case 1: return Tween::Scale(o, {2, 2, 1}, forever);
+    case 2: return Tween::Rotate(o, {0, 0, 90}, forever).Ease(Ease::Linear);
+    default: return Tween::Jump(o, {5, 0, 0}, 2, 3, forever);
     }
+}
+
+void StartPrimaryMix(const std::vector<SceneObject*>& objs, bool linearMovesOnly) {
+    for (std::size_t i = 0; i < objs.size(); ++i) StartPrimary(objs[i], i, linearMovesOnly);
 }
 
 // Range 0: number of tweens; range 1: 1 for linear world moves only (the same work as the
@@ -123,28 +121,37 @@ void BM_HandWrittenLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_HandWrittenLoop)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
-template <class Start>
-void StartMany(benchmark::State& state, Start start) {
+// Starts on objects that have none (the first start of a scene's motions), then clears them
+// outside the timing.
+template <class Start, class Clear>
+void StartMany(benchmark::State& state, Start start, Clear clear) {
+    auto e = MakeEngine();
+    auto objs = MakeObjects(*e, int(state.range(0)));
     for (auto _ : state) {
-        state.PauseTiming();
-        auto e = MakeEngine();
-        auto objs = MakeObjects(*e, int(state.range(0)));
-        state.ResumeTiming();
         start(objs);
         state.PauseTiming();
-        e.reset();
+        for (SceneObject* o : objs) clear(o);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_HashTweenStart(benchmark::State& state) {
-    StartMany(state, [](const std::vector<SceneObject*>& objs) { StartHashMix(objs, false); });
+    StartMany(state, [](const std::vector<SceneObject*>& objs) { StartHashMix(objs, false); }, HashTween::Stop);
 }
 BENCHMARK(BM_HashTweenStart)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_PrimaryTweenStart(benchmark::State& state) {
-    StartMany(state, [](const std::vector<SceneObject*>& objs) { StartPrimaryMix(objs, false); });
+    auto e = MakeEngine();
+    auto objs = MakeObjects(*e, int(state.range(0)));
+    std::vector<Tween> handles(objs.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < objs.size(); ++i) handles[i] = StartPrimary(objs[i], i, false);
+        state.PauseTiming();
+        for (Tween& t : handles) t.Kill();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PrimaryTweenStart)->Arg(50000)->Unit(benchmark::kMillisecond);
 

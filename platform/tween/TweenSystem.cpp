@@ -42,6 +42,7 @@ TweenSystem* TweenSystem::Current() { return g_current; }
 
 TweenSystem::TweenSystem() {
     items_.reserve(256);
+    shapes_.reserve(256);
     callbacks_.reserve(256);
     due_.reserve(64);
 }
@@ -59,6 +60,7 @@ Tween TweenSystem::Start(SceneObject* obj, Kind kind, Vec3 target, float duratio
     } else {
         slot = std::uint32_t(items_.size());
         items_.emplace_back();
+        shapes_.emplace_back();
         callbacks_.emplace_back();
     }
     Item& it = items_[slot];
@@ -67,7 +69,8 @@ Tween TweenSystem::Start(SceneObject* obj, Kind kind, Vec3 target, float duratio
     it.gen = g_nextGen++;
     if (g_nextGen == 0) g_nextGen = 1;
     it.kind = kind;
-    it.target = target;
+    shapes_[slot] = Shape{};
+    shapes_[slot].target = target;
     it.duration = std::max(0.0f, duration);
     it.bornFrame = Engine::Get().frameCount();
     ++active_;
@@ -84,7 +87,7 @@ const TweenSystem::Item* TweenSystem::Find(Tween h) const {
 }
 
 void TweenSystem::SetShape(Tween h, float a, float b) {
-    if (Item* it = Find(h)) { it->a = a; it->b = b; }
+    if (Find(h)) { shapes_[h.slot_].a = a; shapes_[h.slot_].b = b; }
 }
 void TweenSystem::SetDelay(Tween h, float seconds) {
     if (Item* it = Find(h); it && !it->started) it->delay = std::max(0.0f, seconds);
@@ -114,37 +117,37 @@ void TweenSystem::Free(std::uint32_t slot) {
     --active_;
 }
 
-void TweenSystem::Begin(Item& it) {
+void TweenSystem::Begin(Item& it, Shape& sh) {
     SceneObject& o = *it.obj;
     it.started = true;
     switch (it.kind) {
     case Kind::Move: case Kind::MoveX: case Kind::MoveY: case Kind::Jump:
         it.from = o.position();
-        it.to = it.target;
+        it.to = sh.target;
         break;
     case Kind::LocalMoveX: case Kind::LocalMoveY:
         it.from = o.localPosition();
-        it.to = it.target;
+        it.to = sh.target;
         break;
     case Kind::Rotate: case Kind::LocalRotate: {
         it.from = it.kind == Kind::Rotate ? o.eulerAngles() : o.localEulerAngles();
-        Vec3 t = it.target;
+        Vec3 t = sh.target;
         it.to = {it.from.x + ShortestDelta(it.from.x, t.x), it.from.y + ShortestDelta(it.from.y, t.y),
                  it.from.z + ShortestDelta(it.from.z, t.z)};
         break;
     }
     case Kind::Scale:
         it.from = o.localScale();
-        it.to = it.target;
+        it.to = sh.target;
         break;
     case Kind::Punch:
         it.from = o.position();  // the resting place, carried along by other motion
-        it.last = it.from;
+        sh.last = it.from;
         break;
     }
 }
 
-void TweenSystem::Apply(Item& it, float u, bool end) {
+void TweenSystem::Apply(Item& it, Shape& sh, float u, bool end) {
     SceneObject& o = *it.obj;
     float e = end ? 1.0f : Evaluate(it.ease, u);
     switch (it.kind) {
@@ -153,32 +156,32 @@ void TweenSystem::Apply(Item& it, float u, bool end) {
     case Kind::MoveY: { Vec3 p = o.position(); p.y = end ? it.to.y : Lerp(it.from.y, it.to.y, e); o.setPosition(p); break; }
     case Kind::LocalMoveX: { Vec3 p = o.localPosition(); p.x = end ? it.to.x : Lerp(it.from.x, it.to.x, e); o.setLocalPosition(p); break; }
     case Kind::LocalMoveY: { Vec3 p = o.localPosition(); p.y = end ? it.to.y : Lerp(it.from.y, it.to.y, e); o.setLocalPosition(p); break; }
-    case Kind::Rotate: o.setEulerAngles(end ? it.target : Lerp(it.from, it.to, e)); break;
-    case Kind::LocalRotate: o.setLocalEulerAngles(end ? it.target : Lerp(it.from, it.to, e)); break;
+    case Kind::Rotate: o.setEulerAngles(end ? sh.target : Lerp(it.from, it.to, e)); break;
+    case Kind::LocalRotate: o.setLocalEulerAngles(end ? sh.target : Lerp(it.from, it.to, e)); break;
     case Kind::Scale: o.setLocalScale(end ? it.to : Lerp(it.from, it.to, e)); break;
     case Kind::Punch: {
         // Follow whatever else moved the object since our last write.
         Vec3 now = o.position();
-        if (!(now == it.last)) it.from += now - it.last;
+        if (!(now == sh.last)) it.from += now - sh.last;
         Vec3 p = it.from;
         if (!end) {
             // Swings on raw time: a spring looks wrong when eased.
-            int swings = std::max(1, int(it.a));
+            int swings = std::max(1, int(sh.a));
             float s = std::sin(kPi * float(swings) * u);
-            if (s < 0) s *= it.b;
-            p += it.target * (s * (1 - u));
+            if (s < 0) s *= sh.b;
+            p += sh.target * (s * (1 - u));
         }
         o.setPosition(p);
-        it.last = p;
+        sh.last = p;
         break;
     }
     case Kind::Jump: {
         if (end) { o.setPosition(it.to); break; }
         Vec3 p = Lerp(it.from, it.to, e);
-        int hops = std::max(1, int(it.b));
+        int hops = std::max(1, int(sh.b));
         float f = u * float(hops);
         f -= std::floor(f);
-        p.y += it.a * 4 * f * (1 - f);
+        p.y += sh.a * 4 * f * (1 - f);
         o.setPosition(p);
         break;
     }
@@ -196,9 +199,12 @@ void TweenSystem::Update(float dt, float) {
         it.elapsed += double(dt);
         double t = it.elapsed - double(it.delay);
         if (t < 0) continue;
-        if (!it.started) Begin(it);
+        if (!it.started) {
+            Begin(it, shapes_[i]);
+            it.invDuration = it.duration > 0 ? 1 / it.duration : 0;
+        }
         bool end = t >= double(it.duration) - kEndSlack;
-        Apply(it, end ? 1.0f : float(t / double(it.duration)), end);
+        Apply(it, shapes_[i], end ? 1.0f : float(t) * it.invDuration, end);
         if (end) {
             Callback& cb = callbacks_[i];
             if (cb.fn) due_.push_back(std::move(cb));

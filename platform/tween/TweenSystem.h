@@ -37,17 +37,22 @@ public:
     void OnSceneUnload() override;
 
 private:
+    // What a frame touches, in one cache line; the rest lives in Shape and Callback.
     struct Item {
         SceneObject* obj = nullptr;  // nullptr: free slot
+        double elapsed = 0;
         std::uint32_t gen = 0;
+        int bornFrame = 0;
+        float duration = 0, invDuration = 0, delay = 0;
+        Vec3 from, to;
         Kind kind = Kind::Move;
         Ease ease = Ease::OutQuad;
         bool started = false;
-        int bornFrame = 0;
-        float duration = 0, delay = 0;
-        float a = 0, b = 0;  // shape (see SetShape)
-        double elapsed = 0;
-        Vec3 from, to, target, last;
+    };
+    struct Shape {
+        Vec3 target;  // as given (a punch: the punch vector)
+        Vec3 last;    // a punch's last written position
+        float a = 0, b = 0;  // see SetShape
     };
     struct Callback {
         Component* owner = nullptr;
@@ -56,11 +61,12 @@ private:
     Item* Find(Tween h);
     const Item* Find(Tween h) const;
     void Free(std::uint32_t slot);
-    static void Begin(Item& it);
-    static void Apply(Item& it, float u, bool end);
+    static void Begin(Item& it, Shape& sh);
+    static void Apply(Item& it, Shape& sh, float u, bool end);
 
     std::vector<Item> items_;
-    std::vector<Callback> callbacks_;  // by slot, apart from the hot data
+    std::vector<Shape> shapes_;        // by slot, apart from the hot data
+    std::vector<Callback> callbacks_;  // by slot
     std::vector<std::uint32_t> free_;
     std::vector<Callback> due_;        // completions of this frame
     int active_ = 0;
