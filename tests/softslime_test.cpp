@@ -22,6 +22,7 @@ struct SoftOptions {
     float radius = 1;
     Vec3 position{0, 0, 0};
     bool glass = false;  // a plain collider in front of the left half
+    bool twin = false;   // a second ball with the same mesh description, to the right
 };
 
 // One soft ball facing the camera, the pointer watcher, and optionally a pane in front.
@@ -35,6 +36,11 @@ std::string SoftScene(const SoftOptions& o) {
                     R"(], "rings": 16, "segments": 32},
          {"type": "MeshCollider"}, {"type": "MeshDeformer"}]},
       {"name": "Watcher", "components": [{"type": "MeshDeformerInput"}]})";
+    if (o.twin)
+        s += R"(,
+      {"name": "Twin", "position": [3, 0, 0], "components": [
+         {"type": "MeshFilter", "radii": [1, 1, 1], "rings": 16, "segments": 32},
+         {"type": "MeshCollider"}, {"type": "MeshDeformer"}]})";
     if (o.glass)
         s += R"(,
       {"name": "Glass", "position": [-1, 0, -3],
@@ -167,6 +173,17 @@ TEST(SoftSlime, OnlyTheNearestHitIsPushed) {
     s.h.PointerAt({0.5f, 0, 0}, true);
     s.h.Frames(5);
     EXPECT_GT(s.MaxOffset(), 1e-3f);
+}
+
+TEST(SoftSlime, EachSoftObjectDeformsItsOwnMesh) {
+    Soft s({.twin = true});
+    auto* twin = s.h.Find("Twin")->GetComponent<MeshDeformer>();
+    const std::vector<Vec3> twinRest = twin->displacedVertices;
+    s.h.PointerAt({0.2f, 0.1f, 0}, true);
+    s.h.Frames(10);
+    EXPECT_GT(s.MaxOffset(), 1e-3f);
+    EXPECT_EQ(twin->displacedVertices, twinRest);
+    EXPECT_EQ(s.h.Find("Twin")->GetComponent<sw::MeshFilter>()->mesh.vertices, twinRest);
 }
 
 TEST(SoftSlime, WobbleInWorldSpaceDoesNotDependOnScale) {
