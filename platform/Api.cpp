@@ -9,6 +9,7 @@
 #include "platform/components/Collider.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/components/ParticleSystem.h"
+#include "platform/components/RawImage.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/TextLabel.h"
 #include "platform/components/ToolkitSprite.h"
@@ -106,6 +107,7 @@ int GetSortingOrder(const SceneObject* o) {
     if (auto* u = o->GetComponent<UIImage>()) return u->sortingOrder;
     if (auto* m = o->GetComponent<MeshRenderer>()) return m->sortingOrder;
     if (auto* l = o->GetComponent<TextLabel>()) return l->sortingOrder;
+    if (auto* r = o->GetComponent<RawImage>()) return r->sortingOrder;
     return 0;
 }
 

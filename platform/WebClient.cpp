@@ -56,6 +56,8 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     return n;
 }
 
+WebClient* g_shared = nullptr;
+
 }  // namespace
 
 struct WebClient::Impl {
@@ -295,8 +297,11 @@ std::size_t WebClient::pending() const {
 }
 
 WebClient& WebClient::Shared() {
+    if (g_shared) return *g_shared;
     static WebClient client;
     return client;
 }
+
+void WebClient::SetShared(WebClient* client) { g_shared = client; }
 
 }  // namespace sw

@@ -45,6 +45,9 @@ public:
     std::size_t pending() const;  // requests not yet delivered, dropped or cancelled
 
     static WebClient& Shared();  // the process's client (created on first use)
+    // Puts another client in its place (tests and tools with their own limits); nullptr puts
+    // the process's own back. The caller keeps it alive while requests through Shared() run.
+    static void SetShared(WebClient* client);
 
 private:
     struct Impl;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/WebClient.h"
+#include "platform/WebGet.h"
 #include "support/RawTcpServer.h"
 #include "support/TestHttpServer.h"
 #include "support/TestPng.h"
@@ -138,6 +141,13 @@ TEST_F(WebClientTest, HostileResponsesFailWithoutHarm) {
         RawTcpServer::ReadRequest(fd);
         (void)!::write(fd, "hello there\r\n\r\n", 15);
     });
+    RawTcpServer headers([](int fd) {  // an endless header section, sent as fast as taken
+        RawTcpServer::ReadRequest(fd);
+        std::string line = "X-Pad: " + std::string(1000, 'h') + "\r\n";
+        if (::send(fd, "HTTP/1.1 200 OK\r\n", 17, MSG_NOSIGNAL) != 17) return;
+        for (int i = 0; i < 20000; ++i)
+            if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) < 0) return;
+    });
     TestHttpServer tls(TestHttpServer::Tls::SelfSigned);
     tls.Text("/link", "secret-free");
 
@@ -160,6 +170,7 @@ TEST_F(WebClientTest, HostileResponsesFailWithoutHarm) {
         {"four hops", srv.Url("/hop1"), false, false, "redirects"},
         {"connection reset", reset.Url("/x"), false, false, ""},
         {"not HTTP at all", garbage.Url("/x"), false, false, ""},
+        {"20 MB of headers", headers.Url("/x"), false, false, ""},  // libcurl stops at 300 KB
         {"self-signed certificate", tls.Url("/link"), false, false, "SSL"},
         {"noise as picture", srv.Url("/noise.png"), true, false, "bad picture"},
         {"truncated PNG", srv.Url("/cut.png"), true, false, "bad picture: truncated PNG"},
@@ -261,6 +272,67 @@ TEST(WebClient, DestructionAbortsOutstandingTransfers) {
         ASSERT_TRUE(PumpUntil(web, [&] { return srv.streamed("/slow") > 0; }));
     }
     EXPECT_FALSE(delivered);
+}
+
+// A component that awaits one request in a routine, as the cross-promotion code does.
+class Fetcher : public sw::Component {
+public:
+    std::vector<std::string>* got = nullptr;
+    sw::Routine Fetch(std::string url) {
+        std::thread::id caller = std::this_thread::get_id();
+        WebResult r = co_await sw::WebGet::Text(url);
+        EXPECT_EQ(std::this_thread::get_id(), caller);  // resumed on the main thread
+        got->push_back(r.ok ? r.text : "failed: " + r.error);
+    }
+};
+
+TEST(WebGet, RoutinesGetTheirAnswersAndGoneOwnersNone) {
+    TestHttpServer srv;
+    srv.Text("/fast", "fast");
+    srv.Handle("/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(400ms);
+        res.set_content("slow", "text/plain");
+    });
+    WebClient web(FastLimits());
+    WebClient::SetShared(&web);
+    {
+        sw::EngineConfig cfg;
+        cfg.headless = true;
+        cfg.logToStdout = false;
+        sw::Engine engine(cfg);
+        std::vector<std::string> got;
+        auto start = [&](const std::string& name, const std::string& url) {
+            auto* f = engine.CreateObject(name)->AddComponent<Fetcher>();
+            f->got = &got;
+            f->StartRoutine(f->Fetch(url));
+            return f;
+        };
+        start("kept", srv.Url("/fast"));
+        start("refused", "file:///etc/passwd");
+        Fetcher* removed = start("removed", srv.Url("/slow"));
+        start("unloaded", srv.Url("/slow"));
+        EXPECT_TRUE(got.empty());  // never from inside the request
+        auto until = [&](auto pred) {
+            auto end = std::chrono::steady_clock::now() + 10s;
+            while (!pred() && std::chrono::steady_clock::now() < end) {
+                engine.Step();
+                std::this_thread::sleep_for(1ms);
+            }
+            return pred();
+        };
+        ASSERT_TRUE(until([&] { return got.size() == 2 && srv.hits("/slow") == 2; }));
+        EXPECT_EQ(got, (std::vector<std::string>{"failed: refused: not an http or https URL", "fast"}));
+        // One owner is removed, then the scene goes, while the slow answers are on their way.
+        removed->object().RemoveComponent(removed);
+        engine.Step();
+        EXPECT_EQ(web.pending(), 1u);
+        ASSERT_TRUE(engine.LoadSceneFromText("next", R"({"objects": []})", "next.json"));
+        EXPECT_EQ(web.pending(), 0u);  // both slow requests were cancelled with their routines
+        std::this_thread::sleep_for(600ms);
+        for (int i = 0; i < 30; ++i) engine.Step();
+        EXPECT_EQ(got.size(), 2u);
+    }
+    WebClient::SetShared(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// One cross-promotion tile: shows its entry's picture once there is one (fetching it itself
+// if the manager has not got it yet) and opens the entry's link when tapped.
+#include <string>
+
+#include "platform/Component.h"
+
+namespace sw {
+class RawImage;
+}
+struct Links;
+
+class LoadCp : public sw::Component {
+public:
+    int CpID = 0;
+    // The picture and tap target: a button on the same object, and a first child (the frame)
+    // that appears with the picture.
+    sw::RawImage* YourRawImage = nullptr;
+    std::string link;  // the entry's link as it was when the tile was created
+
+    void Awake() override;
+
+    sw::Routine GetTextureOnline();
+    sw::Routine GetTextOnline();
+    void OpenLink();  // button handler
+
+private:
+    Links* Entry() const;  // nullptr (after a content error) without a manager or a valid CpID
+    void ShowPicture(const Links& e);
+    bool ready_ = false;
+};
