@@ -33,11 +33,15 @@ T& Created(const std::shared_ptr<T>& ad, const char* what) {
     return *ad;
 }
 
-bool AdapterAlive(const sw::Component* c) { return c && !c->destroyed() && !c->object().destroyed(); }
+bool AdapterAlive(const sw::Component* c) {
+    return c && !c->destroyed() && !c->object().destroyed();
+}
 
 }  // namespace
 
-bool AdCalls::IsValidSDK() { return AdDeviceGatePasses(); }
+bool AdCalls::IsValidSDK() {
+    return AdDeviceGatePasses();
+}
 
 void AdCalls::Awake() {
     // A later copy removes itself; the first keeps its state.
@@ -45,7 +49,9 @@ void AdCalls::Awake() {
     sdkvalid = AdDeviceGatePasses();
 }
 
-void AdCalls::OnDestroy() { sw::ReleaseInstance(instance, this); }
+void AdCalls::OnDestroy() {
+    sw::ReleaseInstance(instance, this);
+}
 
 void AdCalls::Admob_Zenta() {
     sw::Log("ADMOB-ZENTA");

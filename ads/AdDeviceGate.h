@@ -5,4 +5,6 @@
 
 constexpr int kAdMinimumMemoryMB = 1536;
 
-inline bool AdDeviceGatePasses() { return sw::App::SystemMemoryMB() >= kAdMinimumMemoryMB; }
+inline bool AdDeviceGatePasses() {
+    return sw::App::SystemMemoryMB() >= kAdMinimumMemoryMB;
+}

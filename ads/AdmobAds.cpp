@@ -11,7 +11,9 @@ using sw::ads::AdRequest;
 
 AdmobAds* AdmobAds::instance = nullptr;
 
-bool AdmobAds::IsValidSDK() { return AdDeviceGatePasses(); }
+bool AdmobAds::IsValidSDK() {
+    return AdDeviceGatePasses();
+}
 
 void AdmobAds::Awake() {
     // A later copy removes itself and starts nothing.
@@ -88,8 +90,9 @@ void AdmobAds::FT_CreateAndLoadRewardedAd() {
     if (!rewardedAd) return;
     rewardedAd->OnUserEarnedReward.Subscribe(
         [this](const void* sender, const sw::ads::Reward& args) { HandleUserEarnedReward(sender, args); });
-    rewardedAd->OnAdClosed.Subscribe(
-        [this](const void* sender, const sw::ads::AdEventArgs& args) { HandleRewardedAdClosed(sender, args); });
+    rewardedAd->OnAdClosed.Subscribe([this](const void* sender, const sw::ads::AdEventArgs& args) {
+        HandleRewardedAdClosed(sender, args);
+    });
     rewardedAd->LoadAd(AdRequest{});
 }
 
@@ -133,11 +136,15 @@ void AdmobAds::HandleOnAdClosed(const void*, const sw::ads::AdEventArgs&) {
     });
 }
 
-bool AdmobAds::CheckInterstitial() { return interstitial && interstitial->IsLoaded(); }
+bool AdmobAds::CheckInterstitial() {
+    return interstitial && interstitial->IsLoaded();
+}
 void AdmobAds::ShowInterstitial() {
     if (interstitial) interstitial->Show();
 }
-bool AdmobAds::CheckRewarded() { return rewardedAd && rewardedAd->IsLoaded(); }
+bool AdmobAds::CheckRewarded() {
+    return rewardedAd && rewardedAd->IsLoaded();
+}
 void AdmobAds::ShowRewarded() {
     if (rewardedAd) rewardedAd->Show();
 }
@@ -146,7 +153,9 @@ namespace {
 
 void ReadPosition(sw::ads::AdPosition& out, const sw::Value& v, sw::LoadContext& c) {
     if (!v.isString() || !sw::ads::ParseAdPosition(v.asString(), out))
-        c.Error("expected one of \"Top\", \"Bottom\", \"TopLeft\", \"TopRight\", \"BottomLeft\", \"BottomRight\", \"Center\"");
+        c.Error(
+            "expected one of \"Top\", \"Bottom\", \"TopLeft\", \"TopRight\", \"BottomLeft\", "
+            "\"BottomRight\", \"Center\"");
 }
 
 }  // namespace
@@ -161,15 +170,19 @@ SW_COMPONENT(AdmobAds) {
         .field("Admob_Rewarded_IOS", &AdmobAds::Admob_Rewarded_IOS)
         .custom("_bannerType",
                 [](AdmobAds& a, const sw::Value& v, sw::LoadContext& c) {
-                    if (v.isString() && v.asString() == "Banner") a._bannerType = AdSizes::Banner;
-                    else if (v.isString() && v.asString() == "SmartBanner") a._bannerType = AdSizes::SmartBanner;
-                    else if (v.isNumber()) a._bannerType = v.asNumber() == 0 ? AdSizes::Banner : AdSizes::SmartBanner;
-                    else c.Error("expected \"Banner\", \"SmartBanner\" or a number");
+                    if (v.isString() && v.asString() == "Banner")
+                        a._bannerType = AdSizes::Banner;
+                    else if (v.isString() && v.asString() == "SmartBanner")
+                        a._bannerType = AdSizes::SmartBanner;
+                    else if (v.isNumber())
+                        a._bannerType = v.asNumber() == 0 ? AdSizes::Banner : AdSizes::SmartBanner;
+                    else
+                        c.Error("expected \"Banner\", \"SmartBanner\" or a number");
                 })
-        .custom("_bannerPosition1",
-                [](AdmobAds& a, const sw::Value& v, sw::LoadContext& c) { ReadPosition(a._bannerPosition1, v, c); })
-        .custom("_bannerPosition2",
-                [](AdmobAds& a, const sw::Value& v, sw::LoadContext& c) { ReadPosition(a._bannerPosition2, v, c); })
+        .custom("_bannerPosition1", [](AdmobAds& a, const sw::Value& v,
+                                       sw::LoadContext& c) { ReadPosition(a._bannerPosition1, v, c); })
+        .custom("_bannerPosition2", [](AdmobAds& a, const sw::Value& v,
+                                       sw::LoadContext& c) { ReadPosition(a._bannerPosition2, v, c); })
         .field("TestAds", &AdmobAds::TestAds)
         .field("TwoBanners", &AdmobAds::TwoBanners)
         .method("FT_RequestInterstitial", &AdmobAds::FT_RequestInterstitial)

@@ -9,6 +9,10 @@ void CallAd::Awake() {
     if (m && !m->destroyed() && !m->object().destroyed()) m->showInterstitial_Pause(false);
 }
 
-void CallAd::OpenLink(std::string link) { sw::App::OpenURL(link); }
+void CallAd::OpenLink(std::string link) {
+    sw::App::OpenURL(link);
+}
 
-SW_COMPONENT(CallAd) { t.method("OpenLink", &CallAd::OpenLink); }
+SW_COMPONENT(CallAd) {
+    t.method("OpenLink", &CallAd::OpenLink);
+}

@@ -9,8 +9,9 @@ int RewardCallbacks::Subscribe(Callback cb) {
 }
 
 void RewardCallbacks::Unsubscribe(int token) {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [token](auto& e) { return e.first == token; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [token](auto& e) { return e.first == token; }),
+        entries_.end());
 }
 
 void RewardCallbacks::Invoke(const std::string& reward) const {

@@ -11,7 +11,9 @@ using sw::ads::ShowCompletionState;
 
 ZentaAds* ZentaAds::instance = nullptr;
 
-bool ZentaAds::IsValidSDK() { return AdDeviceGatePasses(); }
+bool ZentaAds::IsValidSDK() {
+    return AdDeviceGatePasses();
+}
 
 void ZentaAds::Awake() {
     if (!sw::ClaimInstance(instance, this)) return;
@@ -27,7 +29,9 @@ void ZentaAds::Awake() {
     Load(_adUnitIdInterstitial);
 }
 
-void ZentaAds::OnDestroy() { sw::ReleaseInstance(instance, this); }
+void ZentaAds::OnDestroy() {
+    sw::ReleaseInstance(instance, this);
+}
 
 void ZentaAds::Load(const std::string& placement) {
     if (client_) client_->Load(placement, this);
@@ -41,7 +45,9 @@ void ZentaAds::ShowRewardedZenta() {
     if (client_) client_->Show(_adUnitIdRewarded, this);
 }
 
-static const char* BoolText(bool b) { return b ? "True" : "False"; }
+static const char* BoolText(bool b) {
+    return b ? "True" : "False";
+}
 
 void ZentaAds::OnLoadComplete(const std::string& placement) {
     if (placement.empty()) return;
@@ -76,7 +82,8 @@ void ZentaAds::OnShowStarted(const std::string&) {}
 void ZentaAds::OnShowClicked(const std::string&) {}
 
 void ZentaAds::OnShowComplete(const std::string& placement, ShowCompletionState state) {
-    if (placement.empty() || placement != _adUnitIdRewarded || state != ShowCompletionState::Completed) return;
+    if (placement.empty() || placement != _adUnitIdRewarded || state != ShowCompletionState::Completed)
+        return;
     if (AdCalls::instance) AdCalls::instance->RewardUser();
     Load(_adUnitIdRewarded);
 }

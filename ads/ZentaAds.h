@@ -9,7 +9,9 @@
 #include "platform/Component.h"
 #include "platform/ads/VideoAdsClient.h"
 
-class ZentaAds : public sw::Component, public sw::ads::VideoAdsLoadListener, public sw::ads::VideoAdsShowListener {
+class ZentaAds : public sw::Component,
+                 public sw::ads::VideoAdsLoadListener,
+                 public sw::ads::VideoAdsShowListener {
 public:
     static ZentaAds* instance;
 

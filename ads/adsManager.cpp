@@ -10,9 +10,13 @@ namespace {
 constexpr float kPlacementSeconds = 3.0f;
 }
 
-void adsManager::Awake() { sw::ClaimInstance(instance, this); }
+void adsManager::Awake() {
+    sw::ClaimInstance(instance, this);
+}
 
-void adsManager::OnDestroy() { sw::ReleaseInstance(instance, this); }
+void adsManager::OnDestroy() {
+    sw::ReleaseInstance(instance, this);
+}
 
 void adsManager::showInterstitial_Pause(bool pausePanel) {
     if (canvasObject) canvasObject->SetActive(true);
@@ -44,5 +48,6 @@ sw::Routine adsManager::callingPauseAd() {
 SW_COMPONENT(adsManager) {
     t.field("canvasObject", &adsManager::canvasObject)
         .field("adsObject", &adsManager::adsObject)
-        .method("showInterstitial_Pause", static_cast<void (adsManager::*)(int)>(&adsManager::showInterstitial_Pause));
+        .method("showInterstitial_Pause",
+                static_cast<void (adsManager::*)(int)>(&adsManager::showInterstitial_Pause));
 }

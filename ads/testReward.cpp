@@ -19,10 +19,14 @@ void testReward::Reward() {
 
 void testReward::GiveReward(std::string rewardvalue) {
     if (!cashs) return;
-    if (rewardvalue == "x2") cashs->text = "cash x2";
-    else if (rewardvalue == "x4") cashs->text = "cash x4";
+    if (rewardvalue == "x2")
+        cashs->text = "cash x2";
+    else if (rewardvalue == "x4")
+        cashs->text = "cash x4";
 }
 
 SW_COMPONENT(testReward) {
-    t.field("cashs", &testReward::cashs).method("Reward", &testReward::Reward).method("GiveReward", &testReward::GiveReward);
+    t.field("cashs", &testReward::cashs)
+        .method("Reward", &testReward::Reward)
+        .method("GiveReward", &testReward::GiveReward);
 }

@@ -13,9 +13,13 @@ constexpr int kLastColour = 6;
 constexpr int kUnlockedValue = 2;
 }  // namespace
 
-void scene3::Awake() { instance = this; }
+void scene3::Awake() {
+    instance = this;
+}
 
-void scene3::Start() { unlock(); }
+void scene3::Start() {
+    unlock();
+}
 
 void scene3::OnDestroy() {
     if (instance == this) instance = nullptr;

@@ -29,8 +29,8 @@ TEST(AdmobAdsIds, TestModeUsesThePublishedTestUnitsEverywhere) {
         SCOPED_TRACE(test ? "TestAds" : "configured ids");
         AdsTestClients clients;
         Harness h;
-        ASSERT_TRUE(h.LoadText(AdmobOnly(std::string(kConfigured) + ", \"TestAds\": " + (test ? "true" : "false") +
-                                         ", \"TwoBanners\": true")));
+        ASSERT_TRUE(h.LoadText(AdmobOnly(std::string(kConfigured) + ", \"TestAds\": " +
+                                         (test ? "true" : "false") + ", \"TwoBanners\": true")));
         clients.admob->CompleteInit();
         h.Run(6.1f);
         AdmobAds& a = *AdmobAds::instance;
@@ -68,9 +68,11 @@ TEST(AdmobAdsBanners, SizeCountAndAnchorsFollowTheSettings) {
         SCOPED_TRACE(c.type);
         AdsTestClients clients;
         Harness h;
-        ASSERT_TRUE(h.LoadText(AdmobOnly(std::string("\"_bannerType\": ") + c.type +
-                                         ", \"_bannerPosition1\": \"BottomLeft\", \"_bannerPosition2\": \"TopRight\", "
-                                         "\"TwoBanners\": " + (c.two ? "true" : "false"))));
+        ASSERT_TRUE(h.LoadText(
+            AdmobOnly(std::string("\"_bannerType\": ") + c.type +
+                      ", \"_bannerPosition1\": \"BottomLeft\", \"_bannerPosition2\": \"TopRight\", "
+                      "\"TwoBanners\": " +
+                      (c.two ? "true" : "false"))));
         clients.admob->CompleteInit();
         auto& banners = clients.admob->banners;
         ASSERT_EQ(banners.size(), c.two ? 2u : 1u);

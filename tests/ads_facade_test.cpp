@@ -27,7 +27,9 @@ HarnessOptions MemoryMb(int mb) {
     return o;
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 // The first log line starting with `prefix`, or "" if none.
 std::string LineStartingWith(const Harness& h, const std::string& prefix) {
@@ -65,7 +67,8 @@ TEST(AdCallsGate, SmallDeviceGetsNoAdsAndEveryRewardAtOnce) {
     EXPECT_EQ(clients.admob, nullptr) << "no first-network client may start below the gate";
     EXPECT_EQ(clients.video, nullptr);
     for (auto& line : h.log()) {
-        EXPECT_FALSE(StartsWith(line, "Banner Ad") || StartsWith(line, "At ") || line == "givereward 2") << line;
+        EXPECT_FALSE(StartsWith(line, "Banner Ad") || StartsWith(line, "At ") || line == "givereward 2")
+            << line;
     }
     EXPECT_FALSE(ZentaAds::instance->zentainterstitialLoaded || ZentaAds::instance->zentarewardedloaded);
 
@@ -124,8 +127,8 @@ TEST(AdCallsOrder, ShowsFromTheFirstReadyNetworkInItsOrder) {
         {Call::Rewarded, false, false, 0, 0, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "call " << int(c.call) << " admob " << c.admobReady << " zenta "
-                                        << c.zentaReady);
+        SCOPED_TRACE(testing::Message()
+                     << "call " << int(c.call) << " admob " << c.admobReady << " zenta " << c.zentaReady);
         ReadyWorld w;
         int granted = 0;
         AdCalls::OnRewardCompleted.Subscribe([&](const std::string&) { ++granted; });
@@ -135,8 +138,12 @@ TEST(AdCallsOrder, ShowsFromTheFirstReadyNetworkInItsOrder) {
         w.h.engine().ClearLog();
         std::string zentaPlacement = "Interstitial_Android";
         switch (c.call) {
-            case Call::AdmobFirst: AdCalls::instance->Admob_Zenta(); break;
-            case Call::ZentaFirst: AdCalls::instance->Zenta_Admob(); break;
+            case Call::AdmobFirst:
+                AdCalls::instance->Admob_Zenta();
+                break;
+            case Call::ZentaFirst:
+                AdCalls::instance->Zenta_Admob();
+                break;
             case Call::Rewarded:
                 AdCalls::instance->RewardVideo("UnlockSlime");
                 zentaPlacement = "Rewarded_Android";
@@ -164,7 +171,8 @@ TEST(AdCallsFailures, GuardedBlocksLogTheirPrefixAndShowNothing) {
     AdCalls::instance->Admob_Zenta();
     std::string line = LineStartingWith(w.h, "Exception Catch Admob_Zenta     ");
     ASSERT_NE(line, "");
-    EXPECT_GT(line.size(), std::string("Exception Catch Admob_Zenta     ").size()) << "the failure's message follows";
+    EXPECT_GT(line.size(), std::string("Exception Catch Admob_Zenta     ").size())
+        << "the failure's message follows";
     EXPECT_NE(line[std::string("Exception Catch Admob_Zenta     ").size()], ' ') << "exactly five spaces";
     EXPECT_TRUE(w.clients.video->shows.empty());
 
@@ -201,7 +209,9 @@ TEST(AdCallsRewards, NamesReachSubscribersAndOnlyUnlockSlimeWritesThePreference)
     AdCalls::instance->RewardVideo("x2");
     ASSERT_EQ(w.rewarded().shows, 1);
     // The network raises the earned reward on a thread of its own.
-    std::thread([&] { w.rewarded().OnUserEarnedReward.Raise(&w.rewarded(), sw::ads::Reward{"coins", 1}); }).join();
+    std::thread([&] {
+        w.rewarded().OnUserEarnedReward.Raise(&w.rewarded(), sw::ads::Reward{"coins", 1});
+    }).join();
     EXPECT_TRUE(got.empty()) << "nothing reaches the game off the main thread";
     w.h.Frames(1);
     EXPECT_EQ(got, std::vector<std::string>{"x2"});

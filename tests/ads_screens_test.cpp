@@ -64,7 +64,9 @@ public:
     sw::Image frame;
 };
 
-bool Dark(Rgb c) { return c.r < 70 && c.g < 70 && c.b < 90; }
+bool Dark(Rgb c) {
+    return c.r < 70 && c.g < 70 && c.b < 90;
+}
 
 TEST(AdScreens, BannerInterstitialAndRewardedDrawOverTheGame) {
     ScreenWorld w;

@@ -33,7 +33,9 @@ public:
 
 }  // namespace
 
-SW_COMPONENT(adsTapCounter) { t.method("Tap", &adsTapCounter::Tap); }
+SW_COMPONENT(adsTapCounter) {
+    t.method("Tap", &adsTapCounter::Tap);
+}
 
 namespace {
 
@@ -81,7 +83,8 @@ TEST(SimulatedAdmob, LoadsFillAfterTheLatencyUnlessNoFillErrorOrNoAds) {
     };
     for (const Case& c : {Case{1, 0, true, true}, Case{0, 0, true, false}, Case{1, 1, true, false},
                           Case{1, 0, false, false}}) {
-        SCOPED_TRACE(testing::Message() << "fill " << c.fill << " failure " << c.failure << " show " << c.show);
+        SCOPED_TRACE(testing::Message()
+                     << "fill " << c.fill << " failure " << c.failure << " show " << c.show);
         Harness h;
         sw::ads::SimAdmobClient client(Settings(c.fill, c.failure, c.show));
         auto inter = client.CreateInterstitial("i");
@@ -250,9 +253,12 @@ TEST(SimulatedAdmob, BannersDrawAtTheirAnchorsAndHideAndShow) {
         float x, y;
     };
     const Case cases[] = {
-        {AdPosition::Top, AdSize::Banner, 0, 4.6875f},         {AdPosition::Bottom, AdSize::Banner, 0, -4.6875f},
-        {AdPosition::TopLeft, AdSize::Banner, -6, 4.6875f},    {AdPosition::BottomRight, AdSize::Banner, 6, -4.6875f},
-        {AdPosition::Center, AdSize::Banner, 0, 0},            {AdPosition::TopLeft, AdSize::SmartBanner, 0, 4.6875f},
+        {AdPosition::Top, AdSize::Banner, 0, 4.6875f},
+        {AdPosition::Bottom, AdSize::Banner, 0, -4.6875f},
+        {AdPosition::TopLeft, AdSize::Banner, -6, 4.6875f},
+        {AdPosition::BottomRight, AdSize::Banner, 6, -4.6875f},
+        {AdPosition::Center, AdSize::Banner, 0, 0},
+        {AdPosition::TopLeft, AdSize::SmartBanner, 0, 4.6875f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(sw::ads::ToString(c.pos));

@@ -42,7 +42,8 @@ TEST(ZentaAdsCreation, InitialisesWithItsGameIdAndLoadsBothPlacementsOnce) {
     EXPECT_EQ(w.z().rewardedPlacement(), "Rewarded_Android");
     EXPECT_EQ(w.clients.video->LoadsOf("Rewarded_Android"), 1);
     EXPECT_EQ(w.clients.video->LoadsOf("Interstitial_Android"), 1);
-    for (auto& c : w.clients.video->loads) EXPECT_EQ(c.listener, static_cast<sw::ads::VideoAdsLoadListener*>(&w.z()));
+    for (auto& c : w.clients.video->loads)
+        EXPECT_EQ(c.listener, static_cast<sw::ads::VideoAdsLoadListener*>(&w.z()));
     EXPECT_FALSE(w.z().zentarewardedloaded || w.z().zentainterstitialLoaded);
 }
 
@@ -78,12 +79,16 @@ TEST(ZentaAdsLoads, CallbacksSetTheirOwnFlagAndLogItsText) {
         w.z().zentarewardedloaded = c.startRewarded;
         w.z().zentainterstitialLoaded = c.startInter;
         std::size_t loads = w.clients.video->loads.size();
-        if (c.cb == Cb::Complete) w.z().OnLoadComplete(c.placement);
-        else w.z().OnLoadFailed(c.placement, sw::ads::VideoAdsLoadError::NoFill, "no fill");
+        if (c.cb == Cb::Complete)
+            w.z().OnLoadComplete(c.placement);
+        else
+            w.z().OnLoadFailed(c.placement, sw::ads::VideoAdsLoadError::NoFill, "no fill");
         EXPECT_EQ(w.z().zentarewardedloaded, c.rewarded);
         EXPECT_EQ(w.z().zentainterstitialLoaded, c.inter);
-        if (*c.line) EXPECT_EQ(w.h.log(), std::vector<std::string>{c.line});
-        else EXPECT_TRUE(w.h.log().empty());
+        if (*c.line)
+            EXPECT_EQ(w.h.log(), std::vector<std::string>{c.line});
+        else
+            EXPECT_TRUE(w.h.log().empty());
         EXPECT_EQ(w.clients.video->loads.size(), loads) << "a load result never asks for another load";
     }
 }

@@ -19,6 +19,8 @@ std::unique_ptr<VideoAdsClient> CreateVideoAdsClient() {
     return std::make_unique<SimVideoAdsClient>();
 }
 
-void SetAdClientFactories(AdClientFactories factories) { g_factories = std::move(factories); }
+void SetAdClientFactories(AdClientFactories factories) {
+    g_factories = std::move(factories);
+}
 
 }  // namespace sw::ads

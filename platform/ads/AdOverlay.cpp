@@ -40,7 +40,9 @@ TextLabel* Label(SceneObject* o, const std::string& text, float size, int order,
     return l;
 }
 
-int SecondsLeft(float total, float elapsed) { return std::max(0, int(std::ceil(total - elapsed - 1e-4f))); }
+int SecondsLeft(float total, float elapsed) {
+    return std::max(0, int(std::ceil(total - elapsed - 1e-4f)));
+}
 
 }  // namespace
 
@@ -82,8 +84,8 @@ void AdOverlay::Build() {
     SceneObject* creative = Child(root_, "AdCreative", {0, 0.2f, 0});
     Sprite(creative, rewarded ? "sprites/ads/rewarded.svg" : "sprites/ads/interstitial.svg", base + 1);
     Label(Child(root_, "AdHeadline", {0, 2.95f, 0}), spec_.headline, 0.5f, base + 3);
-    Label(Child(root_, "AdCta", {3.5f, -2.2f, 0}), rewarded ? "WATCH" : "PLAY FREE", 0.32f,
-          base + 3, {0.17f, 0.14f, 0.25f, 1});
+    Label(Child(root_, "AdCta", {3.5f, -2.2f, 0}), rewarded ? "WATCH" : "PLAY FREE", 0.32f, base + 3,
+          {0.17f, 0.14f, 0.25f, 1});
     SceneObject* badge = Child(root_, "AdBadge", {-5.35f, 3.35f, 0});
     Sprite(badge, "sprites/ads/badge.svg", base + 2);
     Label(badge, "Ad", 0.26f, base + 3, {0.17f, 0.14f, 0.25f, 1})->outline = 0;
@@ -129,7 +131,9 @@ void AdOverlay::UpdateCountdown() {
     if (!countdown_) return;
     auto* label = countdown_->GetComponent<TextLabel>();
     if (spec_.kind == Kind::Rewarded) {
-        if (label) label->text = watched_ ? "Reward earned" : "Reward in " + std::to_string(SecondsLeft(spec_.videoSeconds, elapsed_));
+        if (label)
+            label->text = watched_ ? "Reward earned"
+                                   : "Reward in " + std::to_string(SecondsLeft(spec_.videoSeconds, elapsed_));
         if (progress_)
             if (auto* fill = progress_->GetComponent<ClippedSprite>())
                 fill->clipRect.width = std::clamp(elapsed_ / spec_.videoSeconds, 0.0f, 1.0f);

@@ -18,4 +18,6 @@ void AdOverlayControl::OnDestroy() {
 
 using sw::ads::AdOverlayControl;
 
-SW_COMPONENT(AdOverlayControl) { t.method("Close", &AdOverlayControl::Close); }
+SW_COMPONENT(AdOverlayControl) {
+    t.method("Close", &AdOverlayControl::Close);
+}

@@ -4,7 +4,9 @@
 
 namespace sw::ads {
 
-void AdSimulation::Awake() { SimulatedAdSettings::SetFromContent(settings); }
+void AdSimulation::Awake() {
+    SimulatedAdSettings::SetFromContent(settings);
+}
 
 }  // namespace sw::ads
 
@@ -12,7 +14,9 @@ using sw::ads::AdSimulation;
 
 SW_COMPONENT(AdSimulation) {
     auto num = [](float sw::ads::SimulatedAdSettings::*m) {
-        return [m](AdSimulation& a, const sw::Value& v, sw::LoadContext& c) { sw::detail::ReadField(v, a.settings.*m, c); };
+        return [m](AdSimulation& a, const sw::Value& v, sw::LoadContext& c) {
+            sw::detail::ReadField(v, a.settings.*m, c);
+        };
     };
     t.custom("fillRate", num(&sw::ads::SimulatedAdSettings::fillRate))
         .custom("failureRate", num(&sw::ads::SimulatedAdSettings::failureRate))
@@ -20,15 +24,16 @@ SW_COMPONENT(AdSimulation) {
         .custom("initLatency", num(&sw::ads::SimulatedAdSettings::initLatency))
         .custom("rewardedSeconds", num(&sw::ads::SimulatedAdSettings::rewardedSeconds))
         .custom("closeAfter", num(&sw::ads::SimulatedAdSettings::closeAfter))
-        .custom("showAds", [](AdSimulation& a, const sw::Value& v, sw::LoadContext& c) {
-            sw::detail::ReadField(v, a.settings.showAds, c);
-        })
-        .custom("eventThread", [](AdSimulation& a, const sw::Value& v, sw::LoadContext& c) {
-            sw::detail::ReadField(v, a.settings.eventThread, c);
-        })
-        .custom("rewardedPlacements", [](AdSimulation& a, const sw::Value& v, sw::LoadContext& c) {
-            sw::detail::ReadField(v, a.settings.rewardedPlacements, c);
-        })
+        .custom("showAds", [](AdSimulation& a, const sw::Value& v,
+                              sw::LoadContext& c) { sw::detail::ReadField(v, a.settings.showAds, c); })
+        .custom("eventThread",
+                [](AdSimulation& a, const sw::Value& v, sw::LoadContext& c) {
+                    sw::detail::ReadField(v, a.settings.eventThread, c);
+                })
+        .custom("rewardedPlacements",
+                [](AdSimulation& a, const sw::Value& v, sw::LoadContext& c) {
+                    sw::detail::ReadField(v, a.settings.rewardedPlacements, c);
+                })
         .custom("seed", [](AdSimulation& a, const sw::Value& v, sw::LoadContext& c) {
             int s = 0;
             sw::detail::ReadField(v, s, c);

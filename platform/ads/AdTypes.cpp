@@ -8,8 +8,12 @@ struct PositionName {
     const char* name;
 };
 constexpr PositionName kPositions[] = {
-    {AdPosition::Top, "Top"},         {AdPosition::Bottom, "Bottom"},         {AdPosition::TopLeft, "TopLeft"},
-    {AdPosition::TopRight, "TopRight"}, {AdPosition::BottomLeft, "BottomLeft"}, {AdPosition::BottomRight, "BottomRight"},
+    {AdPosition::Top, "Top"},
+    {AdPosition::Bottom, "Bottom"},
+    {AdPosition::TopLeft, "TopLeft"},
+    {AdPosition::TopRight, "TopRight"},
+    {AdPosition::BottomLeft, "BottomLeft"},
+    {AdPosition::BottomRight, "BottomRight"},
     {AdPosition::Center, "Center"},
 };
 }  // namespace
@@ -31,9 +35,12 @@ const char* ToString(AdPosition p) {
 
 const char* ToString(ShowCompletionState s) {
     switch (s) {
-        case ShowCompletionState::Skipped: return "SKIPPED";
-        case ShowCompletionState::Completed: return "COMPLETED";
-        case ShowCompletionState::Undetermined: return "UNKNOWN";
+        case ShowCompletionState::Skipped:
+            return "SKIPPED";
+        case ShowCompletionState::Completed:
+            return "COMPLETED";
+        case ShowCompletionState::Undetermined:
+            return "UNKNOWN";
     }
     return "UNKNOWN";
 }

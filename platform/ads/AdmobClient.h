@@ -19,7 +19,8 @@ public:
     virtual std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) = 0;
     virtual std::shared_ptr<RewardedAd> CreateRewarded(const std::string& adUnitId) = 0;
     // The banner view lives on in the network until the client goes, even if the handle is dropped.
-    virtual std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) = 0;
+    virtual std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size,
+                                                     AdPosition position) = 0;
     // The main-thread executor: queues `action` to run on the main thread during the next
     // frame. Safe from any thread; this is how ad events reach game state.
     virtual void RunOnMainThread(std::function<void()> action) = 0;

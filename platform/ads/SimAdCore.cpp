@@ -16,9 +16,11 @@ constexpr float kBannerWidth = 4.0f;
 constexpr int kBannerOrder = 29000;
 }  // namespace
 
-SimAdCore::SimAdCore(SimulatedAdSettings settings) : engine_(&Engine::Get()), settings_(settings.Normalized()) {
-    unsigned seed = settings_.seed ? settings_.seed : (engine_->config().seed ? engine_->config().seed * 2654435761u + 17u
-                                                                              : std::random_device{}());
+SimAdCore::SimAdCore(SimulatedAdSettings settings)
+    : engine_(&Engine::Get()), settings_(settings.Normalized()) {
+    unsigned seed = settings_.seed ? settings_.seed
+                                   : (engine_->config().seed ? engine_->config().seed * 2654435761u + 17u
+                                                             : std::random_device{}());
     rng_.seed(seed);
     engine_->AddSystem(this);
 }
@@ -47,7 +49,9 @@ SimAdCore::LoadOutcome SimAdCore::RollLoad() {
     return Roll(settings_.fillRate) ? LoadOutcome::Filled : LoadOutcome::NoFill;
 }
 
-bool SimAdCore::RollShowFailure() { return Roll(settings_.failureRate); }
+bool SimAdCore::RollShowFailure() {
+    return Roll(settings_.failureRate);
+}
 
 bool SimAdCore::presenting() const {
     for (auto& o : overlays_)
@@ -55,13 +59,16 @@ bool SimAdCore::presenting() const {
     return false;
 }
 
-bool SimAdCore::Present(AdOverlay::Spec spec, std::function<void()> onWatched, std::function<void(bool)> onClosed) {
+bool SimAdCore::Present(AdOverlay::Spec spec, std::function<void()> onWatched,
+                        std::function<void(bool)> onClosed) {
     if (presenting() || AdScreenCover::active()) return false;
-    overlays_.push_back(std::make_unique<AdOverlay>(std::move(spec), std::move(onWatched), std::move(onClosed)));
+    overlays_.push_back(
+        std::make_unique<AdOverlay>(std::move(spec), std::move(onWatched), std::move(onClosed)));
     return true;
 }
 
-std::shared_ptr<SimAdCore::Banner> SimAdCore::AddBanner(const std::string& id, AdSize size, AdPosition position) {
+std::shared_ptr<SimAdCore::Banner> SimAdCore::AddBanner(const std::string& id, AdSize size,
+                                                        AdPosition position) {
     auto b = std::make_shared<Banner>();
     b->adUnitId = id;
     b->size = size;
@@ -105,13 +112,30 @@ void SimAdCore::PlaceBanner(Banner& b) {
     float w = (b.size == AdSize::SmartBanner ? 16.0f : kBannerWidth) * s, h = kBannerHeight * s;
     float x = 0, y = 0;
     switch (b.position) {
-        case AdPosition::Top: y = halfH - h / 2; break;
-        case AdPosition::Bottom: y = -halfH + h / 2; break;
-        case AdPosition::TopLeft: x = -halfW + w / 2; y = halfH - h / 2; break;
-        case AdPosition::TopRight: x = halfW - w / 2; y = halfH - h / 2; break;
-        case AdPosition::BottomLeft: x = -halfW + w / 2; y = -halfH + h / 2; break;
-        case AdPosition::BottomRight: x = halfW - w / 2; y = -halfH + h / 2; break;
-        case AdPosition::Center: break;
+        case AdPosition::Top:
+            y = halfH - h / 2;
+            break;
+        case AdPosition::Bottom:
+            y = -halfH + h / 2;
+            break;
+        case AdPosition::TopLeft:
+            x = -halfW + w / 2;
+            y = halfH - h / 2;
+            break;
+        case AdPosition::TopRight:
+            x = halfW - w / 2;
+            y = halfH - h / 2;
+            break;
+        case AdPosition::BottomLeft:
+            x = -halfW + w / 2;
+            y = -halfH + h / 2;
+            break;
+        case AdPosition::BottomRight:
+            x = halfW - w / 2;
+            y = -halfH + h / 2;
+            break;
+        case AdPosition::Center:
+            break;
     }
     b.object->setLocalPosition({cam.position.x + x, cam.position.y + y, 0});
     b.object->setLocalScale({s, s, 1});
@@ -129,9 +153,8 @@ void SimAdCore::Update(float, float unscaledDt) {
             ++i;
         }
     }
-    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
-        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& d : due) d.fn();
 
     for (std::size_t i = 0; i < overlays_.size(); ++i) overlays_[i]->Tick(unscaledDt);

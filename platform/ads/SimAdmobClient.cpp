@@ -34,10 +34,13 @@ std::shared_ptr<RewardedAd> SimAdmobClient::CreateRewarded(const std::string& ad
     return std::make_shared<SimRewardedAd>(core_, lane_, adUnitId);
 }
 
-std::shared_ptr<BannerView> SimAdmobClient::CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerView> SimAdmobClient::CreateBanner(const std::string& adUnitId, AdSize size,
+                                                         AdPosition position) {
     return std::make_shared<SimBannerView>(core_, core_->AddBanner(adUnitId, size, position));
 }
 
-void SimAdmobClient::RunOnMainThread(std::function<void()> action) { engine_->Post(std::move(action)); }
+void SimAdmobClient::RunOnMainThread(std::function<void()> action) {
+    engine_->Post(std::move(action));
+}
 
 }  // namespace sw::ads

@@ -17,7 +17,8 @@ public:
     void Initialize(std::function<void(const InitializationStatus&)> onComplete) override;
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
     std::shared_ptr<RewardedAd> CreateRewarded(const std::string& adUnitId) override;
-    std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
+    std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size,
+                                             AdPosition position) override;
     void RunOnMainThread(std::function<void()> action) override;
 
     SimAdCore& core() { return *core_; }

@@ -14,8 +14,10 @@ public:
         if (ownThread) thread_ = std::make_unique<AdEventThread>();
     }
     void Raise(std::function<void()> fn) {
-        if (thread_) thread_->Post(std::move(fn));
-        else fn();
+        if (thread_)
+            thread_->Post(std::move(fn));
+        else
+            fn();
     }
 
 private:

@@ -2,7 +2,8 @@
 
 namespace sw::ads {
 
-SimRewardedAd::SimRewardedAd(std::weak_ptr<SimAdCore> core, std::weak_ptr<SimEventLane> lane, std::string adUnitId)
+SimRewardedAd::SimRewardedAd(std::weak_ptr<SimAdCore> core, std::weak_ptr<SimEventLane> lane,
+                             std::string adUnitId)
     : core_(std::move(core)), lane_(std::move(lane)), unit_(std::move(adUnitId)) {}
 
 void SimRewardedAd::LoadAd(const AdRequest&) {
@@ -42,7 +43,9 @@ void SimRewardedAd::Show() {
     };
     bool shown = core->Present(
         spec,
-        [raise] { raise([](SimRewardedAd& a) { a.OnUserEarnedReward.Raise(&a, Reward{"coins", 1}); }); },
+        [raise] { raise([](SimRewardedAd& a) {
+                      a.OnUserEarnedReward.Raise(&a, Reward{"coins", 1});
+                  }); },
         [self, raise](bool) {
             if (auto ad = self.lock()) ad->state_ = State::Idle;
             raise([](SimRewardedAd& a) { a.OnAdClosed.Raise(&a, AdEventArgs{}); });

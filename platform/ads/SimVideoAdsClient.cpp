@@ -6,9 +6,12 @@
 
 namespace sw::ads {
 
-SimVideoAdsClient::SimVideoAdsClient(SimulatedAdSettings settings) : core_(std::make_shared<SimAdCore>(settings)) {}
+SimVideoAdsClient::SimVideoAdsClient(SimulatedAdSettings settings)
+    : core_(std::make_shared<SimAdCore>(settings)) {}
 
-SimVideoAdsClient::~SimVideoAdsClient() { core_.reset(); }
+SimVideoAdsClient::~SimVideoAdsClient() {
+    core_.reset();
+}
 
 void SimVideoAdsClient::Initialize(const std::string& gameId, bool testMode) {
     if (initCalled_) return;
@@ -38,8 +41,11 @@ void SimVideoAdsClient::Load(const std::string& placement, VideoAdsLoadListener*
     if (!initCalled_ || placement.empty()) {
         core_->After(0, [listener, placement, init = initCalled_] {
             if (!listener) return;
-            if (!init) listener->OnLoadFailed(placement, VideoAdsLoadError::NotInitialized, "the network is not initialised");
-            else listener->OnLoadFailed(placement, VideoAdsLoadError::InvalidArgument, "no placement named");
+            if (!init)
+                listener->OnLoadFailed(placement, VideoAdsLoadError::NotInitialized,
+                                       "the network is not initialised");
+            else
+                listener->OnLoadFailed(placement, VideoAdsLoadError::InvalidArgument, "no placement named");
         });
         return;
     }
@@ -55,7 +61,8 @@ void SimVideoAdsClient::Load(const std::string& placement, VideoAdsLoadListener*
                 break;
             case SimAdCore::LoadOutcome::NoFill:
                 loaded_[placement] = false;
-                if (listener) listener->OnLoadFailed(placement, VideoAdsLoadError::NoFill, "no fill for " + placement);
+                if (listener)
+                    listener->OnLoadFailed(placement, VideoAdsLoadError::NoFill, "no fill for " + placement);
                 break;
             case SimAdCore::LoadOutcome::Error:
                 loaded_[placement] = false;
@@ -71,9 +78,12 @@ void SimVideoAdsClient::Show(const std::string& placement, VideoAdsShowListener*
             if (listener) listener->OnShowFailed(placement, e, message);
         });
     };
-    if (!initCalled_ || core_->now() < readyAt_) return fail(VideoAdsShowError::NotInitialized, "the network is not ready");
-    if (!loaded(placement)) return fail(VideoAdsShowError::NotReady, "placement " + placement + " is not ready");
-    if (core_->presenting() || AdScreenCover::active()) return fail(VideoAdsShowError::AlreadyShowing, "an ad is showing");
+    if (!initCalled_ || core_->now() < readyAt_)
+        return fail(VideoAdsShowError::NotInitialized, "the network is not ready");
+    if (!loaded(placement))
+        return fail(VideoAdsShowError::NotReady, "placement " + placement + " is not ready");
+    if (core_->presenting() || AdScreenCover::active())
+        return fail(VideoAdsShowError::AlreadyShowing, "an ad is showing");
     loaded_[placement] = false;  // a shown video is spent
     if (core_->RollShowFailure()) return fail(VideoAdsShowError::Internal, "the video could not be played");
 
@@ -85,7 +95,8 @@ void SimVideoAdsClient::Show(const std::string& placement, VideoAdsShowListener*
     spec.headline = rewarded ? "Candy Kingdom Builder" : "Tiny Truck Town";
     core_->Present(spec, nullptr, [this, listener, placement, rewarded](bool watched) {
         // An interstitial video counts as completed once it could be closed.
-        ShowCompletionState state = watched || !rewarded ? ShowCompletionState::Completed : ShowCompletionState::Skipped;
+        ShowCompletionState state =
+            watched || !rewarded ? ShowCompletionState::Completed : ShowCompletionState::Skipped;
         core_->After(0, [listener, placement, state] {
             if (listener) listener->OnShowComplete(placement, state);
         });

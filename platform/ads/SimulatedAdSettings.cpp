@@ -10,7 +10,9 @@ std::mutex g_mutex;
 SimulatedAdSettings g_content;
 SimulatedAdSettings::Overrides g_overrides;
 
-float Unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Unit(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
 SimulatedAdSettings SimulatedAdSettings::Current() {

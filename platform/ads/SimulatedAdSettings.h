@@ -7,16 +7,16 @@
 namespace sw::ads {
 
 struct SimulatedAdSettings {
-    float fillRate = 1.0f;          // share of loads that get an ad (0 ... 1)
-    float failureRate = 0.0f;       // share of loads and shows that fail with an error (0 ... 1)
-    float latency = 1.0f;           // seconds of real time from a load request to its result
-    float initLatency = 0.5f;       // seconds until a network reports that it is ready
-    bool showAds = true;            // false: no load ever fills and nothing is shown
-    float rewardedSeconds = 5.0f;   // length of a rewarded video
-    float closeAfter = 2.0f;        // an interstitial can be closed after this (never more than 5 s)
-    bool eventThread = true;        // the first network raises its events on a thread of its own
+    float fillRate = 1.0f;         // share of loads that get an ad (0 ... 1)
+    float failureRate = 0.0f;      // share of loads and shows that fail with an error (0 ... 1)
+    float latency = 1.0f;          // seconds of real time from a load request to its result
+    float initLatency = 0.5f;      // seconds until a network reports that it is ready
+    bool showAds = true;           // false: no load ever fills and nothing is shown
+    float rewardedSeconds = 5.0f;  // length of a rewarded video
+    float closeAfter = 2.0f;       // an interstitial can be closed after this (never more than 5 s)
+    bool eventThread = true;       // the first network raises its events on a thread of its own
     std::vector<std::string> rewardedPlacements{"Rewarded_Android"};  // second network's video kind
-    unsigned seed = 0;              // 0: derived from the engine's seed
+    unsigned seed = 0;                                                // 0: derived from the engine's seed
 
     // Command-line values; a negative number leaves the content's value.
     struct Overrides {

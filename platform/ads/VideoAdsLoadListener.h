@@ -10,7 +10,8 @@ class VideoAdsLoadListener {
 public:
     virtual ~VideoAdsLoadListener() = default;
     virtual void OnLoadComplete(const std::string& placement) = 0;
-    virtual void OnLoadFailed(const std::string& placement, VideoAdsLoadError error, const std::string& message) = 0;
+    virtual void OnLoadFailed(const std::string& placement, VideoAdsLoadError error,
+                              const std::string& message) = 0;
 };
 
 }  // namespace sw::ads

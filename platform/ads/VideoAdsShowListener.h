@@ -9,7 +9,8 @@ namespace sw::ads {
 class VideoAdsShowListener {
 public:
     virtual ~VideoAdsShowListener() = default;
-    virtual void OnShowFailed(const std::string& placement, VideoAdsShowError error, const std::string& message) = 0;
+    virtual void OnShowFailed(const std::string& placement, VideoAdsShowError error,
+                              const std::string& message) = 0;
     virtual void OnShowStarted(const std::string& placement) = 0;
     virtual void OnShowClicked(const std::string& placement) = 0;
     virtual void OnShowComplete(const std::string& placement, ShowCompletionState state) = 0;

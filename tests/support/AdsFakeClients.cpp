@@ -9,7 +9,9 @@
 
 namespace swtest {
 
-void FakeAdmobClient::RunOnMainThread(std::function<void()> action) { sw::Engine::Get().Post(std::move(action)); }
+void FakeAdmobClient::RunOnMainThread(std::function<void()> action) {
+    sw::Engine::Get().Post(std::move(action));
+}
 
 int FakeVideoClient::LoadsOf(const std::string& p) const {
     return int(std::count_if(loads.begin(), loads.end(), [&](const Call& c) { return c.placement == p; }));

@@ -17,10 +17,16 @@ struct FakeInterstitial : sw::ads::InterstitialAd {
     bool loaded = false;
     int loads = 0, shows = 0, destroys = 0;
     bool lastRequestEmpty = true;
-    void LoadAd(const sw::ads::AdRequest& r) override { ++loads; lastRequestEmpty = r.empty(); }
+    void LoadAd(const sw::ads::AdRequest& r) override {
+        ++loads;
+        lastRequestEmpty = r.empty();
+    }
     bool IsLoaded() const override { return loaded; }
     void Show() override { ++shows; }
-    void Destroy() override { ++destroys; loaded = false; }
+    void Destroy() override {
+        ++destroys;
+        loaded = false;
+    }
 };
 
 struct FakeRewarded : sw::ads::RewardedAd {
@@ -28,7 +34,10 @@ struct FakeRewarded : sw::ads::RewardedAd {
     bool loaded = false;
     int loads = 0, shows = 0;
     bool lastRequestEmpty = true;
-    void LoadAd(const sw::ads::AdRequest& r) override { ++loads; lastRequestEmpty = r.empty(); }
+    void LoadAd(const sw::ads::AdRequest& r) override {
+        ++loads;
+        lastRequestEmpty = r.empty();
+    }
     bool IsLoaded() const override { return loaded; }
     void Show() override { ++shows; }
 };
@@ -40,8 +49,14 @@ struct FakeBanner : sw::ads::BannerView {
     int loads = 0, hides = 0, showsCalled = 0;
     bool hidden = false;
     void LoadAd(const sw::ads::AdRequest&) override { ++loads; }
-    void Hide() override { ++hides; hidden = true; }
-    void Show() override { ++showsCalled; hidden = false; }
+    void Hide() override {
+        ++hides;
+        hidden = true;
+    }
+    void Show() override {
+        ++showsCalled;
+        hidden = false;
+    }
 };
 
 class FakeAdmobClient : public sw::ads::AdmobClient {
