@@ -6,6 +6,7 @@
 #include "ads/AdDeviceGate.h"
 #include "ads/AdmobAds.h"
 #include "ads/ZentaAds.h"
+#include "core/PrefKeys.h"
 #include "platform/Api.h"
 #include "platform/Registry.h"
 #include "platform/Singleton.h"
@@ -109,7 +110,7 @@ void AdCalls::RewardUser() {
     if (reward != "UnlockSlime") return;
     scene3* step = scene3::instance;
     if (!step || step->destroyed() || step->object().destroyed()) return;
-    sw::App::SetPref("ID" + std::to_string(step->slimeID), 2);
+    sw::App::SetPref(PrefKeys::Unlock(step->slimeID), PrefKeys::UnlockedValue);
     step->unlock();
 }
 
