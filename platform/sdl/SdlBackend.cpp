@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "platform/Engine.h"
 #include "platform/sdl/AudioMixer.h"
@@ -26,6 +28,23 @@ int LifecycleFilter(void* self, SDL_Event* e) {
         default: break;
     }
     return 1;
+}
+
+// Frames are composed on the CPU, so a GPU only adds vsync. Without one, a GL renderer would
+// be a software rasteriser costing ~90 MB and ~100 ms at launch just to copy a picture, so the
+// window's own surface is used instead. SDL_RENDER_DRIVER still decides when it is set.
+bool PresentWithRenderer() {
+#ifdef __ANDROID__
+    return true;
+#else
+    if (const char* d = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return std::string(d) != "software";
+#ifdef __linux__
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec);
+#else
+    return true;
+#endif
+#endif
 }
 
 const char* OrientationHint(const std::string& o) {
@@ -86,14 +105,19 @@ bool SdlBackend::Init(Engine& engine) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 200);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        engine.Log(std::string("no renderer: ") + SDL_GetError());
-        return false;
+    if (PresentWithRenderer()) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        SDL_RendererInfo info;
+        if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (!renderer_) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window_)) {
+            engine.Log(std::string("no way to draw into the window: ") + SDL_GetError());
+            return false;
+        }
+    }
     audio_->OpenDevice();
     int w, h;
     ScreenSize(w, h);
@@ -103,6 +127,10 @@ bool SdlBackend::Init(Engine& engine) {
 
 void SdlBackend::ScreenSize(int& w, int& h) const {
     if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) return;
+    if (window_) {
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        if (w > 0 && h > 0) return;
+    }
     w = canvas_.width();
     h = canvas_.height();
 }
@@ -206,22 +234,38 @@ void SdlBackend::Render(Engine& engine) {
 
 void SdlBackend::Present() {
     int w = canvas_.width(), h = canvas_.height();
-    if (!frame_ || frameW_ != w || frameH_ != h) {
+    if (!renderer_) {
+        PresentToSurface();
+    } else if (!frame_ || frameW_ != w || frameH_ != h) {
         if (frame_) SDL_DestroyTexture(frame_);
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         frameW_ = w, frameH_ = h;
-        if (!frame_) return;
     }
-    SDL_UpdateTexture(frame_, nullptr, canvas_.target().pixels.data(), w * 4);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (renderer_ && frame_) {
+        SDL_UpdateTexture(frame_, nullptr, canvas_.target().pixels.data(), w * 4);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
     if (!vsync_) {
         // Without vsync keep to about 60 frames a second rather than burning a core.
         double now = Now(), wait = 1.0 / 60.0 - (now - lastPresent_);
         if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
         lastPresent_ = Now();
     }
+}
+
+void SdlBackend::PresentToSurface() {
+    SDL_Surface* dst = SDL_GetWindowSurface(window_);  // a new one after a resize
+    if (!dst) return;
+    Raster& r = canvas_.target();
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(r.pixels.data(), r.width, r.height, 32, r.width * 4,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (!src) return;
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(src, nullptr, dst, nullptr);
+    SDL_FreeSurface(src);
+    SDL_UpdateWindowSurface(window_);
 }
 
 bool SdlBackend::CaptureFrame(Image& out) {

@@ -52,6 +52,7 @@ private:
     void HandleEvent(const SDL_Event& e, InputState& in, bool& quit);
     void SetBackground(bool on);
     void Present();
+    void PresentToSurface();
     void ToPixels(float wx, float wy, InputState& in) const;
 
     BackendOptions options_;
