@@ -91,7 +91,7 @@ void BM_HashTweenFrame(benchmark::State& state) {
     StartHashMix(objs, state.range(1) != 0);
     RunFrames(state, HashTweenSystem::Current(), *e);
 }
-BENCHMARK(BM_HashTweenFrame)->Args({1000, 0})->Args({50000, 0})->Args({50000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HashTweenFrame)->Args({1000, 0})->Args({1000, 1})->Args({50000, 0})->Args({50000, 1})->Unit(benchmark::kMicrosecond);
 
 void BM_PrimaryTweenFrame(benchmark::State& state) {
     auto e = MakeEngine();
@@ -99,7 +99,7 @@ void BM_PrimaryTweenFrame(benchmark::State& state) {
     StartPrimaryMix(objs, state.range(1) != 0);
     RunFrames(state, TweenSystem::Current(), *e);
 }
-BENCHMARK(BM_PrimaryTweenFrame)->Args({1000, 0})->Args({50000, 0})->Args({50000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrimaryTweenFrame)->Args({1000, 0})->Args({1000, 1})->Args({50000, 0})->Args({50000, 1})->Unit(benchmark::kMicrosecond);
 
 // The floor: what moving the same objects costs without any facility.
 void BM_HandWrittenLoop(benchmark::State& state) {
@@ -119,7 +119,7 @@ void BM_HandWrittenLoop(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_HandWrittenLoop)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandWrittenLoop)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // Starts on objects that have none (the first start of a scene's motions), then clears them
 // outside the timing.

@@ -186,7 +186,7 @@ void HashTweenSystem::Begin(Item& it, Cold& c) {
     it.invDuration = it.duration > 0 ? 1 / it.duration : 0;
 }
 
-void HashTweenSystem::Apply(Item& it, Cold& c, float u, bool end) {
+inline void HashTweenSystem::Apply(Item& it, Cold& c, float u, bool end) {
     SceneObject& o = *it.obj;
     if (it.kind == kShake) {
         // Follow whatever else moved the object since our last write.
@@ -205,7 +205,7 @@ void HashTweenSystem::Apply(Item& it, Cold& c, float u, bool end) {
     if (end) {
         v = it.to;
     } else {
-        float e = Evaluate(it.ease, u);
+        float e = it.ease == Ease::Linear ? u : Evaluate(it.ease, u);
         v = Lerp(it.from, it.to, e);
     }
     if (it.axes != 7) {

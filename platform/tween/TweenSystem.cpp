@@ -147,9 +147,9 @@ void TweenSystem::Begin(Item& it, Shape& sh) {
     }
 }
 
-void TweenSystem::Apply(Item& it, Shape& sh, float u, bool end) {
+inline void TweenSystem::Apply(Item& it, Shape& sh, float u, bool end) {
     SceneObject& o = *it.obj;
-    float e = end ? 1.0f : Evaluate(it.ease, u);
+    float e = end ? 1.0f : it.ease == Ease::Linear ? u : Evaluate(it.ease, u);
     switch (it.kind) {
     case Kind::Move: o.setPosition(end ? it.to : Lerp(it.from, it.to, e)); break;
     case Kind::MoveX: { Vec3 p = o.position(); p.x = end ? it.to.x : Lerp(it.from.x, it.to.x, e); o.setPosition(p); break; }
