@@ -20,9 +20,9 @@ const char* kItems[] = {"baking_soda", "borax", "clay", "cornstarch", "foam_bead
                         "food_yellow", "glitter", "glue", "honey", "lemon", "lens_solution", "lotion", "milk", "oil",
                         "orange", "salt", "shaving_foam", "sponge", "strawberry", "sugar", "water"};
 
-// 300 ingredient sprites over a background (one in ten turned), 4 particle systems
-// emitting all the time, and one caption.
-std::string BusyScene() {
+// 300 ingredient sprites over a background (`turned` of them at 25 degrees), 4 particle
+// systems emitting all the time, and one caption.
+std::string BusyScene(int turned) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> x(-7.5f, 7.5f), y(-4.5f, 4.5f);
     std::string s = R"({"objects": [{"name": "Bg", "components": [{"type": "SpriteRenderer", "sprite": "sprites/scene1/bg.svg", "sortingOrder": -10}]})";
@@ -30,7 +30,7 @@ std::string BusyScene() {
         char buf[400];
         std::snprintf(buf, sizeof buf,
                       R"(,{"name": "Item%d", "position": [%.2f, %.2f, 0], "rotation": [0, 0, %d], "components": [{"type": "SpriteRenderer", "sprite": "sprites/scene1/items/%s.svg", "sortingOrder": %d}]})",
-                      i, double(x(rng)), double(y(rng)), i % 10 == 0 ? 25 : 0, kItems[i % 23], i % 7);
+                      i, double(x(rng)), double(y(rng)), i < turned ? 25 : 0, kItems[i % 23], i % 7);
         s += buf;
     }
     const char* sprites[] = {"particle_bubble", "particle_star", "particle_sparkle", "particle_dot"};
@@ -71,18 +71,18 @@ struct Bench {
 };
 
 void BM_Frame300Sprites4ParticleSystems(benchmark::State& state) {
-    Bench b("busy", BusyScene());
+    Bench b("busy", BusyScene(int(state.range(0))));
     for (auto _ : state) {
         b.renderer.Draw(b.engine, b.canvas);
         benchmark::DoNotOptimize(b.canvas.target().pixels.data());
     }
     state.counters["items"] = b.renderer.itemsDrawn();
 }
-BENCHMARK(BM_Frame300Sprites4ParticleSystems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame300Sprites4ParticleSystems)->ArgName("turned")->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
 // The same with the game running: simulation, particles and drawing.
 void BM_StepAndDraw300Sprites(benchmark::State& state) {
-    Bench b("busy", BusyScene());
+    Bench b("busy", BusyScene(30));
     for (auto _ : state) {
         b.engine.Step();
         b.renderer.Draw(b.engine, b.canvas);

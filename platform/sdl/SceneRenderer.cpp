@@ -98,9 +98,9 @@ void SceneRenderer::Resolve(const Engine& engine) {
     }
 }
 
-void SceneRenderer::Draw(const Engine& engine, Canvas& canvas) {
+void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
     ++frame_;
-    sprites_.BeginFrame();
+    sprites_.BeginFrame(exact);
     const Camera& cam = const_cast<Engine&>(engine).camera();
     float vx, vy, vw, vh;
     cam.viewport(vx, vy, vw, vh);

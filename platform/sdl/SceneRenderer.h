@@ -25,7 +25,8 @@ constexpr std::uint32_t kBackdropColor = 0xFFDDF3FFu;
 class SceneRenderer {
 public:
     SceneRenderer(SpriteCache& sprites, TextCache& text) : sprites_(sprites), text_(text) {}
-    void Draw(const Engine& engine, Canvas& canvas);
+    // `exact`: every sprite at its exact size this frame, however long that takes (screenshots).
+    void Draw(const Engine& engine, Canvas& canvas, bool exact = false);
     // Looks every visible sprite up without drawing (headless frames): bad files are still
     // reported when they first appear.
     void Resolve(const Engine& engine);

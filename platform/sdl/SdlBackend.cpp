@@ -273,7 +273,7 @@ bool SdlBackend::CaptureFrame(Image& out) {
     int w, h;
     ScreenSize(w, h);
     canvas_.Resize(w, h);
-    scene_->Draw(*engine_, canvas_);
+    scene_->Draw(*engine_, canvas_, true);
     RasterToImage(canvas_.target(), out);
     return true;
 }

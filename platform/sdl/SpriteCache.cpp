@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/sdl/SurfaceRaster.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::size_t kMaxFileBytes = 4u << 20;
 constexpr std::size_t kMaxBytes = 64u << 20;   // all rasters together
-constexpr long kFramePixels = 1200000;         // new rasterising per frame, once a size exists
+constexpr long kFramePixels = 200000;          // new sizes per frame (about 10 ms) once a near one exists
 constexpr int kMaxSide = 4096;
 constexpr std::size_t kLevelsPerSprite = 6;
 constexpr float kTolerance = 0.04f;            // a picture this close in scale is used as it is
@@ -175,9 +176,9 @@ bool SpriteCache::Rasterise(Entry& e, float pxPerUnit, Level& out) {
     return true;
 }
 
-void SpriteCache::BeginFrame() {
+void SpriteCache::BeginFrame(bool unlimited) {
     ++frame_;
-    budget_ = kFramePixels;
+    budget_ = unlimited ? std::numeric_limits<long>::max() : kFramePixels;
 }
 
 const Raster* SpriteCache::Get(int id, float pxPerUnit, float& rasterPxPerUnit) {
@@ -197,7 +198,10 @@ const Raster* SpriteCache::Get(int id, float pxPerUnit, float& rasterPxPerUnit) 
     }
     float limit = float(kMaxSide) / std::max(e.size.x, e.size.y);
     bool atLimit = best && pxPerUnit >= limit && best->pxPerUnit >= limit * 0.99f;
-    if ((!best || bestErr > kTolerance) && !atLimit && budget_ > 0) {
+    // A size far from every picture made so far is made at once (a scene's first frame); a near
+    // miss (a scale being animated) waits for the frame's budget and draws the nearest meanwhile.
+    bool far = !best || bestErr > 0.5f;
+    if ((!best || bestErr > kTolerance) && !atLimit && (far || budget_ > 0)) {
         Level l;
         if (Rasterise(e, pxPerUnit, l)) {
             budget_ -= long(l.raster.width) * l.raster.height;

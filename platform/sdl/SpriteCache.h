@@ -27,7 +27,8 @@ public:
     // pixels per unit (which may differ a little when an exact size is not yet made).
     const Raster* Get(int id, float pxPerUnit, float& rasterPxPerUnit);
 
-    void BeginFrame();
+    // Without a limit every picture is made at its exact size now (screenshots).
+    void BeginFrame(bool unlimited = false);
     std::size_t bytes() const { return bytes_; }
     int rasterisations() const { return rasterisations_; }
 
