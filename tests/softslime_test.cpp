@@ -300,3 +300,42 @@ TEST(SoftSlime, EverySlimeOfTheEndScreenDentsUnderTheFingerAndSingsWhileHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GumdropMesh, SitsFlatInsideItsBoxWithOutwardNormals) {
+    const float rx = 2.1f, ry = 1.6f, rz = 1.5f;
+    const sw::Mesh m = sw::Mesh::Gumdrop(rx, ry, rz, 24, 48);
+    const sw::Mesh blob = sw::Mesh::Blob(rx, ry, rz, 24, 48);
+    ASSERT_EQ(m.vertices.size(), blob.vertices.size());
+    ASSERT_EQ(m.triangles, blob.triangles);
+    ASSERT_EQ(m.normals.size(), m.vertices.size());
+    // Pole copies that only close degenerate triangles are never drawn.
+    std::vector<bool> drawn(m.vertices.size(), false);
+    for (std::size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+        const auto a = m.triangles[t], b = m.triangles[t + 1], c = m.triangles[t + 2];
+        if (Cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]).length() > 1e-9f)
+            drawn[a] = drawn[b] = drawn[c] = true;
+    }
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    float baseReach = 0;  // how far out the underside stays flat
+    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vec3 v = m.vertices[i], n = m.normals[i];
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+        if (v.y < -0.95f * ry) baseReach = std::max(baseReach, std::hypot(v.x / rx, v.z / rz));
+        if (!drawn[i]) continue;
+        ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z)) << i;
+        ASSERT_NEAR(n.length(), 1, 1e-4f) << i;
+        // Outward from the axis at the height of the widest ring.
+        ASSERT_GT(Dot(n, v - Vec3{0, -0.4f * ry, 0}), 0) << i;
+    }
+    EXPECT_NEAR(lo.x, -rx, 1e-4f);
+    EXPECT_NEAR(hi.x, rx, 1e-4f);
+    EXPECT_NEAR(lo.y, -ry, 1e-4f);
+    EXPECT_NEAR(hi.y, ry, 1e-4f);
+    EXPECT_NEAR(hi.z, rz, 0.01f);
+    EXPECT_GT(baseReach, 0.5f) << "a flat base, not a round bottom";
+}
+
+}  // namespace

@@ -268,7 +268,9 @@ void SpriteAnimation::ShowFrame() {
 // ---------------------------------------------------------------- mesh filter
 void MeshFilter::Awake() {
     if (!mesh.vertices.empty()) return;
-    mesh = shape == "quad" ? Mesh::Quad(radii.x * 2, radii.y * 2) : Mesh::Blob(radii.x, radii.y, radii.z, rings, segments);
+    if (shape == "quad") mesh = Mesh::Quad(radii.x * 2, radii.y * 2);
+    else if (shape == "gumdrop") mesh = Mesh::Gumdrop(radii.x, radii.y, radii.z, rings, segments);
+    else mesh = Mesh::Blob(radii.x, radii.y, radii.z, rings, segments);
 }
 
 }  // namespace sw

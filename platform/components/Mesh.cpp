@@ -39,6 +39,26 @@ Mesh Mesh::Blob(float rx, float ry, float rz, int rings, int segments) {
     return m;
 }
 
+Mesh Mesh::Gumdrop(float rx, float ry, float rz, int rings, int segments) {
+    Mesh m = Blob(1, 1, 1, rings, segments);
+    const float belly = -0.4f * ry;  // height of the widest ring
+    for (Vec3& v : m.vertices) {
+        float s = std::sqrt(v.x * v.x + v.z * v.z), c = v.y;
+        float r, y;
+        if (c >= 0) {  // the top: half an ellipse
+            r = s;
+            y = belly + (ry - belly) * c;
+        } else {  // the base: a squarish superellipse, flat underneath
+            r = std::sqrt(s);
+            y = belly - (ry + belly) * std::sqrt(-c);
+        }
+        float k = s > 1e-6f ? r / s : 0.0f;
+        v = {v.x * k * rx, y, v.z * k * rz};
+    }
+    m.RecalculateNormals();
+    return m;
+}
+
 Mesh Mesh::Quad(float w, float h) {
     Mesh m;
     m.vertices = {{-w / 2, -h / 2, 0}, {w / 2, -h / 2, 0}, {w / 2, h / 2, 0}, {-w / 2, h / 2, 0}};

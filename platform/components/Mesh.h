@@ -15,6 +15,9 @@ struct Mesh {
     void RecalculateNormals();
     // A smooth, slightly flattened blob (a UV sphere squashed on y), for soft objects.
     static Mesh Blob(float radiusX, float radiusY, float radiusZ, int rings, int segments);
+    // A blob sitting on a surface: a round top over a wide belly and a flat, rounded base,
+    // within the same box as Blob (widest at 30 % of the height). Same vertex layout as Blob.
+    static Mesh Gumdrop(float radiusX, float radiusY, float radiusZ, int rings, int segments);
     static Mesh Quad(float w, float h);
 };
 

@@ -10,7 +10,7 @@ namespace sw {
 class MeshFilter : public Component {
 public:
     Mesh mesh;
-    std::string shape = "blob";  // "blob" or "quad"
+    std::string shape = "blob";  // "blob", "gumdrop" or "quad"
     Vec3 radii{1, 1, 0.6f};
     int rings = 24, segments = 48;
     void Awake() override;
