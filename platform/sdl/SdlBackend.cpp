@@ -135,14 +135,7 @@ void SdlBackend::ScreenSize(int& w, int& h) const {
     h = canvas_.height();
 }
 
-void SdlBackend::OnAppLifecycle(bool background) {
-    lifecycleBackground_ = background;
-    background_ = background || focusLost_ || minimised_;
-}
-
-void SdlBackend::SetBackground(bool on) {
-    background_ = on || lifecycleBackground_.load();
-}
+void SdlBackend::OnAppLifecycle(bool background) { lifecycleAway_ = background; }
 
 void SdlBackend::ToPixels(float wx, float wy, InputState& in) const {
     int ww = 1, wh = 1, pw, ph;
@@ -165,7 +158,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& in, bool& quit) {
                 case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
                 default: break;
             }
-            SetBackground(focusLost_ || minimised_);
+            windowAway_ = focusLost_ || minimised_;
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) ToPixels(float(e.motion.x), float(e.motion.y), in);
@@ -211,9 +204,9 @@ void SdlBackend::PollEvents(InputState& in, bool& quit) {
     if (!video_) return;
     SDL_Event e;
     // In the background nothing runs: sleep until something happens instead of spinning.
-    if (background_ && SDL_WaitEventTimeout(&e, 100)) HandleEvent(e, in, quit);
+    if (Backgrounded() && SDL_WaitEventTimeout(&e, 100)) HandleEvent(e, in, quit);
     while (SDL_PollEvent(&e)) HandleEvent(e, in, quit);
-    bool bg = background_;
+    bool bg = Backgrounded();
     if (bg != audioPaused_) {
         audio_->SetPaused(bg);
         audioPaused_ = bg;

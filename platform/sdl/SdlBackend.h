@@ -29,7 +29,7 @@ public:
 
     bool Init(Engine& engine) override;
     void PollEvents(InputState& in, bool& quit) override;
-    bool Backgrounded() const override { return background_.load(); }
+    bool Backgrounded() const override { return windowAway_ || lifecycleAway_.load(); }
     void Render(Engine& engine) override;
     bool SaveScreenshot(const std::string& path) override;
     bool CaptureFrame(Image& out) override;
@@ -50,7 +50,6 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& e, InputState& in, bool& quit);
-    void SetBackground(bool on);
     void Present();
     void PresentToSurface();
     void ToPixels(float wx, float wy, InputState& in) const;
@@ -69,8 +68,8 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<AudioMixer> audio_;
     Canvas canvas_;
-    std::atomic<bool> background_{false};
-    std::atomic<bool> lifecycleBackground_{false};
+    bool windowAway_ = false;                // unfocused or minimised (main thread)
+    std::atomic<bool> lifecycleAway_{false};  // the system sent the app to the background
     bool focusLost_ = false, minimised_ = false;
     bool audioPaused_ = false;
     long long finger_ = -1;  // the finger that acts as the pointer
