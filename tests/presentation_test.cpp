@@ -369,18 +369,31 @@ TEST(Presentation, BrokenFilesAreReportedOnceAndDrawNothing) {
     }
 }
 
-TEST(Presentation, MissingSoundAndFontAreReportedOnce) {
-    PresentFixture f;
-    ASSERT_TRUE(f.Load(R"({"name": "Snd", "components": [{"type": "AudioSource", "clip": "sounds/nothing.wav"}]},
-        {"name": "Txt", "components": [{"type": "TextLabel", "text": "x", "font": "Nope.ttf"}]})"));
-    for (int i = 0; i < 3; ++i) {
-        sw::PlaySound("Snd");
-        f.Frames(1);
-        f.Capture();
+TEST(Presentation, BadSoundsAndFontsAreReportedOnce) {
+    struct Case { const char* file; const char* content; const char* line; };
+    const Case cases[] = {
+        {"sounds/nothing.wav", nullptr, "sound \"sounds/nothing.wav\" could not be loaded: no such file"},
+        {"sounds/noise.wav", "RIFF\x10\0\0\0WAVEjunkjunk", "sound \"sounds/noise.wav\" could not be loaded: "},
+        {"fonts/Nope.ttf", nullptr, "font \"fonts/Nope.ttf\" could not be loaded: no such file"},
+        {"fonts/Broken.ttf", "not a font at all", "font \"fonts/Broken.ttf\" could not be loaded: "},
+    };
+    for (const Case& c : cases) {
+        PresentFixture f;
+        if (c.content) f.Write(c.file, c.content);
+        std::string file = c.file;
+        bool sound = file.rfind("sounds/", 0) == 0;
+        std::string name = file.substr(file.find('/') + 1);
+        ASSERT_TRUE(f.Load(sound ? R"({"name": "Src", "components": [{"type": "AudioSource", "clip": ")" + file + R"("}]})"
+                                 : R"({"name": "Src", "components": [{"type": "TextLabel", "text": "x", "font": ")" + name + R"("}]})"));
+        for (int i = 0; i < 3; ++i) {
+            if (sound) sw::PlaySound("Src");
+            f.Frames(1);
+            f.Capture();
+        }
+        EXPECT_EQ(f.LogsContaining(c.line), 1) << c.file;
+        EXPECT_EQ(f.LogsContaining(c.file), 1) << c.file;
+        EXPECT_FALSE(f.engine().quitRequested());
     }
-    EXPECT_EQ(f.LogsContaining("sound \"sounds/nothing.wav\" could not be loaded: no such file"), 1);
-    EXPECT_EQ(f.LogsContaining("font \"fonts/Nope.ttf\" could not be loaded"), 1);
-    EXPECT_FALSE(f.engine().quitRequested());
 }
 
 TEST(Presentation, HeadlessSoundsKeepTheirLengthOnTheGameClock) {

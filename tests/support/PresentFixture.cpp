@@ -19,9 +19,13 @@ PresentFixture::PresentFixture(PresentOptions o) {
     assets_ = dir ? dir : "/tmp";
     fs::create_directories(assets_ + "/sprites");
     fs::create_directories(assets_ + "/scenes");
-    std::error_code ec;
-    fs::create_directory_symlink(fs::path(SW_ASSETS_DIR) / "fonts", assets_ + "/fonts", ec);
-    fs::create_directory_symlink(fs::path(SW_ASSETS_DIR) / "sounds", assets_ + "/sounds", ec);
+    // Links to the game's own files, one by one, so fixtures written beside them stay here.
+    for (const char* dir : {"fonts", "sounds"}) {
+        std::error_code ec;
+        fs::create_directories(assets_ + "/" + dir);
+        for (auto& entry : fs::directory_iterator(fs::path(SW_ASSETS_DIR) / dir, ec))
+            fs::create_symlink(entry.path(), fs::path(assets_) / dir / entry.path().filename(), ec);
+    }
     if (o.window) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
