@@ -1,6 +1,6 @@
 // The simulated networks draw in the game window: a banner at its anchor, a full-screen
 // interstitial and a rewarded video over the real main menu, as the player sees them.
-// The frames are also written as ads-shots/*.png next to the test binary.
+// The frames are also written to ads-shots/*.png in the build folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,7 +33,7 @@ public:
         bo.assetsDir = cfg.assetsDir;
         engine = std::make_unique<sw::Engine>(cfg, sw::CreateBackend(bo));
         engine->setInputOverride(true);
-        std::filesystem::create_directories("ads-shots");
+        std::filesystem::create_directories(dir);
     }
     void Run(float seconds) {
         for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) engine->Step();
@@ -41,7 +41,7 @@ public:
     // Captures the frame drawn last, saves it, and keeps it for At().
     void Shot(const std::string& name) {
         ASSERT_TRUE(engine->backend().CaptureFrame(frame));
-        engine->backend().SaveScreenshot("ads-shots/" + name + ".png");
+        engine->backend().SaveScreenshot((dir / (name + ".png")).string());
     }
     Rgb At(float wx, float wy) {
         sw::Vec3 s = engine->camera().WorldToScreenPoint({wx, wy, 0});
@@ -59,6 +59,7 @@ public:
         engine->Step();
     }
 
+    const std::filesystem::path dir = std::filesystem::path(SW_APP_PATH).parent_path() / "ads-shots";
     swtest::AdsTestClients clients{swtest::AdsTestClients::Kind::Simulated};
     std::unique_ptr<sw::Engine> engine;
     sw::Image frame;
