@@ -290,6 +290,39 @@ TEST(EnginePhysics, PressesReachTheTopmostColliderAndRaysTheNearest) {
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
 }
 
+TEST(EnginePhysics, RaysHitMeshesWhereverTheyAreTurnedAndScaled) {
+    Harness h;
+    // A blob of radii (1, 1, 1) under a scaled, turned, moved parent: its surface is an
+    // ellipsoid of half-widths (2, 1, 1) around (1, 0.5, 0), turned 90 degrees about z.
+    h.LoadText(R"({"objects": [
+      {"name": "Holder", "position": [1, 0.5, 0], "rotation": [0, 0, 90], "scale": [2, 1, 1],
+       "children": [{"name": "Soft", "components": [
+         {"type": "MeshFilter", "shape": "blob", "radii": [1, 1, 1], "rings": 48, "segments": 64},
+         {"type": "MeshCollider"}]}]}
+    ]})");
+    struct Case { Vec2 at; bool hits; float depth; };
+    const Case cases[] = {
+        {{1, 0.5f}, true, -1.0f},     // centre: the near surface at z = -1
+        {{1, 2.3f}, true, -0.436f},   // along the long axis (now y): 1.8 of 2 out
+        {{2.3f, 0.5f}, false, 0},     // across: the short axis reaches only 1
+        {{1, 2.6f}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        Vec3 s = MainCamera().WorldToScreenPoint({c.at.x, c.at.y, 0});
+        Ray ray = MainCamera().ScreenPointToRay({s.x, s.y});
+        RaycastHit hit;
+        bool any = h.engine().Raycast(ray, hit);
+        ASSERT_EQ(any, c.hits);
+        if (!any) continue;
+        EXPECT_EQ(hit.collider->object().name(), "Soft");
+        EXPECT_NEAR(hit.point.z, c.depth, 0.02f);
+        EXPECT_NEAR(hit.distance, hit.point.z - ray.origin.z, 1e-3f);
+        EXPECT_LT(hit.normal.z, 0);  // facing the camera
+        EXPECT_NEAR(hit.normal.length(), 1, 1e-4f);
+    }
+}
+
 TEST(EngineObjects, ReparentingKeepsTheWorldPlacement) {
     Harness h;
     h.LoadText(R"({"objects": [

@@ -89,38 +89,70 @@ bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit) const {
     auto* mf = object().GetComponent<MeshFilter>();
     if (!mf) return false;
     const Mesh& m = mf->mesh;
+    if (m.vertices.empty()) return false;
+    const SceneObject& o = object();
+    // Work in the mesh's own space: the ray goes there once instead of every vertex to the
+    // world. The direction is mapped without normalising, so t stays the world distance.
+    Vec3 origin = o.InverseTransformPoint(ray.origin);
+    Vec3 dir = o.InverseTransformPoint(ray.origin + ray.direction) - origin;
+    Vec3 lo = m.vertices[0], hi = m.vertices[0];
+    for (auto& v : m.vertices) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    float tmin = 0, tmax = std::numeric_limits<float>::infinity();
+    for (int k = 0; k < 3; ++k) {
+        float ok = k == 0 ? origin.x : k == 1 ? origin.y : origin.z;
+        float dk = k == 0 ? dir.x : k == 1 ? dir.y : dir.z;
+        float l = k == 0 ? lo.x : k == 1 ? lo.y : lo.z;
+        float h = k == 0 ? hi.x : k == 1 ? hi.y : hi.z;
+        if (std::fabs(dk) < 1e-12f) {
+            if (ok < l || ok > h) return false;
+            continue;
+        }
+        float t1 = (l - ok) / dk, t2 = (h - ok) / dk;
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
     bool any = false;
     float best = std::numeric_limits<float>::infinity();
-    Vec3 bestN;
-    const SceneObject& o = object();
+    std::size_t bestTri = 0;
+    const std::size_t nv = m.vertices.size();
     for (std::size_t i = 0; i + 2 < m.triangles.size(); i += 3) {
-        Vec3 a = o.TransformPoint(m.vertices[m.triangles[i]]);
-        Vec3 b = o.TransformPoint(m.vertices[m.triangles[i + 1]]);
-        Vec3 c = o.TransformPoint(m.vertices[m.triangles[i + 2]]);
-        Vec3 e1 = b - a, e2 = c - a;
-        Vec3 p = Cross(ray.direction, e2);
+        std::size_t ia = std::size_t(m.triangles[i]), ib = std::size_t(m.triangles[i + 1]),
+                    ic = std::size_t(m.triangles[i + 2]);
+        if (ia >= nv || ib >= nv || ic >= nv) continue;
+        Vec3 a = m.vertices[ia];
+        Vec3 e1 = m.vertices[ib] - a, e2 = m.vertices[ic] - a;
+        Vec3 p = Cross(dir, e2);
         float det = Dot(e1, p);
         if (std::fabs(det) < 1e-12f) continue;
         float inv = 1.0f / det;
-        Vec3 tv = ray.origin - a;
+        Vec3 tv = origin - a;
         float u = Dot(tv, p) * inv;
         if (u < 0 || u > 1) continue;
         Vec3 q = Cross(tv, e1);
-        float v = Dot(ray.direction, q) * inv;
+        float v = Dot(dir, q) * inv;
         if (v < 0 || u + v > 1) continue;
         float t = Dot(e2, q) * inv;
         if (t >= 0 && t < best) {
             best = t;
-            Vec3 n = Cross(e1, e2).normalized();
-            if (Dot(n, ray.direction) > 0) n = -n;
-            bestN = n;
+            bestTri = i;
             any = true;
         }
     }
     if (!any) return false;
+    // The normal of the hit triangle, in the world.
+    Vec3 a = o.TransformPoint(m.vertices[std::size_t(m.triangles[bestTri])]);
+    Vec3 b = o.TransformPoint(m.vertices[std::size_t(m.triangles[bestTri + 1])]);
+    Vec3 c = o.TransformPoint(m.vertices[std::size_t(m.triangles[bestTri + 2])]);
+    Vec3 n = Cross(b - a, c - a).normalized();
+    if (Dot(n, ray.direction) > 0) n = -n;
     hit.collider = const_cast<MeshCollider*>(this);
     hit.point = ray.origin + ray.direction * best;
-    hit.normal = bestN;
+    hit.normal = n;
     hit.distance = best;
     return true;
 }
