@@ -434,3 +434,26 @@ TEST(Presentation, ScreenshotFileHasTheFramePixels) {
     EXPECT_EQ(png.rgba, frame.rgba);
     EXPECT_FALSE(f.engine().backend().SaveScreenshot(f.assets() + "/no/such/dir/shot.png"));
 }
+
+TEST(Presentation, TurnedSpriteHeldStillDrawsTheSameEveryFrame) {
+    // The first frame resamples directly, later ones copy a prepared picture: same pixels.
+    PresentFixture f;
+    HalvesSprite(f, "sprites/halves.svg");
+    ASSERT_TRUE(f.Load(Sprite("Turned", "sprites/halves.svg", 0.3f, 0.2f, 0, 0, R"(, "color": [1, 1, 1, 0.8])")));
+    sw::SceneObject* o = f.engine().FindObject("Turned");
+    const float angles[] = {30, 30, 31, 200};
+    sw::Image previous;
+    for (float a : angles) {
+        o->setLocalEulerAngles({0, 0, a});
+        o->setLocalScale({1.7f, 1.7f, 1});
+        sw::Image first = f.Capture(), second = f.Capture(), third = f.Capture();
+        EXPECT_EQ(first.rgba, second.rgba) << a;
+        EXPECT_EQ(first.rgba, third.rgba) << a;
+        if (!previous.rgba.empty() && a != 30) EXPECT_NE(first.rgba, previous.rgba) << a;
+        previous = first;
+    }
+    // A new colour on a still sprite shows at once.
+    sw::SetSpriteColor(o, {1, 1, 1, 0});
+    f.Capture();
+    EXPECT_EQ(f.At(166, 96), kBackdrop);
+}

@@ -144,13 +144,18 @@ void Canvas::Blit(const Raster& img, PixelRect src, int dx, int dy, Tint tint) {
     }
 }
 
+// Within half a pixel of one texel per pixel over the whole picture: drawn texel for texel,
+// centred where it belongs (crisp, and by far the cheapest).
+bool Canvas::TexelForTexel(const SourceRect& src, const Affine2& m) {
+    float sw = src.x1 - src.x0, sh = src.y1 - src.y0;
+    return std::fabs(m.ux - 1) * sw <= 0.5f && std::fabs(m.uy) * sw <= 0.5f && std::fabs(m.vx) * sh <= 0.5f &&
+           std::fabs(m.vy - 1) * sh <= 0.5f && Integral(src.x0) && Integral(src.y0) && Integral(src.x1) &&
+           Integral(src.y1);
+}
+
 void Canvas::DrawImage(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint, bool softEdges) {
     if (!img.valid() || tint.a <= 0) return;
-    // Within half a pixel of one texel per pixel over the whole picture: draw it texel for
-    // texel, centred where it belongs (crisp, and by far the cheapest).
-    float sw = src.x1 - src.x0, sh = src.y1 - src.y0;
-    if (std::fabs(m.ux - 1) * sw <= 0.5f && std::fabs(m.uy) * sw <= 0.5f && std::fabs(m.vx) * sh <= 0.5f &&
-        std::fabs(m.vy - 1) * sh <= 0.5f && Integral(src.x0) && Integral(src.y0) && Integral(src.x1) && Integral(src.y1)) {
+    if (TexelForTexel(src, m)) {
         int sx = int(std::lround(src.x0)), sy = int(std::lround(src.y0));
         PixelRect r{sx, sy, int(std::lround(src.x1)) - sx, int(std::lround(src.y1)) - sy};
         float cu = (src.x0 + src.x1) * 0.5f, cv = (src.y0 + src.y1) * 0.5f;

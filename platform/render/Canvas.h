@@ -50,6 +50,8 @@ public:
     // Draws img's integer rectangle `src` with its top-left at (dx, dy), one texel per pixel.
     void Blit(const Raster& img, PixelRect src, int dx, int dy, Tint tint);
     void FillRect(PixelRect r, std::uint32_t premultiplied);
+    // True when DrawImage would copy `src` texel for texel (no resampling).
+    static bool TexelForTexel(const SourceRect& src, const Affine2& m);
 
 private:
     void DrawTransformed(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint, bool softEdges);

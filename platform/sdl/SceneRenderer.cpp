@@ -122,6 +122,7 @@ void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
         DrawOne(canvas, it);
         ++drawn_;
     }
+    still_.EndFrame();
     // Pictures of raw images that are gone.
     for (auto it = raw_.begin(); it != raw_.end();)
         it = frame_ - it->second.lastFrame > 2 ? raw_.erase(it) : std::next(it);
@@ -136,7 +137,7 @@ void SceneRenderer::DrawOne(Canvas& c, const DrawItem& item) {
         case DrawKind::Sprite: {
             auto* s = static_cast<const SpriteRenderer*>(item.component);
             Material* m = s->sharedMaterial();
-            DrawSprite(c, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), s->flipX,
+            DrawSprite(c, s, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), s->flipX,
                        m && (m->mainTextureOffset.x != 0 || m->mainTextureOffset.y != 0) ? &m->mainTextureOffset : nullptr);
             break;
         }
@@ -146,7 +147,7 @@ void SceneRenderer::DrawOne(Canvas& c, const DrawItem& item) {
                 DrawTiled(c, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), s->dimensions.x,
                           s->dimensions.y);
             else
-                DrawSprite(c, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), false, nullptr);
+                DrawSprite(c, s, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), false, nullptr);
             break;
         }
         case DrawKind::Clipped:
@@ -192,8 +193,8 @@ void SceneRenderer::DrawOne(Canvas& c, const DrawItem& item) {
     }
 }
 
-void SceneRenderer::DrawSprite(Canvas& c, int& cache, const std::string& path, const Frame& f, Tint tint, bool flip,
-                               const Vec2* offset) {
+void SceneRenderer::DrawSprite(Canvas& c, const void* owner, int& cache, const std::string& path, const Frame& f,
+                               Tint tint, bool flip, const Vec2* offset) {
     cache = sprites_.Find(path, cache);
     if (cache < 0) return;
     Vec2 size = sprites_.size(cache);
@@ -207,7 +208,9 @@ void SceneRenderer::DrawSprite(Canvas& c, int& cache, const std::string& path, c
     float rsx = W / size.x, rsy = H / size.y;
     if (!offset) {
         SourceRect src{0, 0, W, H};
-        c.DrawImage(*img, src, Map(g, -size.x / 2, size.y / 2, src, rsx, rsy), tint, true);
+        Affine2 m = Map(g, -size.x / 2, size.y / 2, src, rsx, rsy);
+        if (Canvas::TexelForTexel(src, m)) c.DrawImage(*img, src, m, tint, true);
+        else still_.Draw(c, owner, *img, src, m, tint);
         return;
     }
     // A scrolling material: the picture wraps round, drawn as up to four cells split at the seam.

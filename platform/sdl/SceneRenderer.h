@@ -10,6 +10,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/MeshPainter.h"
+#include "platform/render/StillPictureCache.h"
 
 namespace sw {
 
@@ -39,8 +40,8 @@ public:
 
 private:
     Frame ObjectFrame(const SceneObject& o) const;
-    void DrawSprite(Canvas& c, int& cache, const std::string& path, const Frame& f, Tint tint, bool flip,
-                    const Vec2* offset);
+    void DrawSprite(Canvas& c, const void* owner, int& cache, const std::string& path, const Frame& f, Tint tint,
+                    bool flip, const Vec2* offset);
     void DrawOne(Canvas& c, const DrawItem& item);
     void DrawTiled(Canvas& c, int& cache, const std::string& path, const Frame& f, Tint tint, float dx, float dy);
     void DrawParticles(Canvas& c, const class ParticleSystem& ps);
@@ -52,6 +53,7 @@ private:
     TextCache& text_;
     DrawList list_;
     MeshPainter mesh_;
+    StillPictureCache still_;
     struct RawSlot {
         const Image* image = nullptr;
         int version = -1;

@@ -1,0 +1,41 @@
+#pragma once
+// Turned or scaled sprites that hold still (a tilted decoration, a button at rest) are
+// resampled once into a picture of their own and then copied texel for texel each frame.
+// A sprite still moving, turning or scaling is drawn directly, as before.
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/render/Canvas.h"
+
+namespace sw {
+
+class StillPictureCache {
+public:
+    // Draws `img` through `m` for `owner` (a component): from the prepared picture when the
+    // owner drew the same picture the same way in the previous frame.
+    void Draw(Canvas& canvas, const void* owner, const Raster& img, const SourceRect& src, const Affine2& m, Tint tint);
+    // Forgets owners that did not draw this frame.
+    void EndFrame();
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    struct Key {
+        const Raster* image;
+        int w, h;
+        float x0, y0, x1, y1, ux, uy, vx, vy, fx, fy;
+        bool operator==(const Key&) const = default;
+    };
+    struct Entry {
+        Key key;
+        int steady = 0;  // frames in a row with this key
+        Raster picture;
+        int dx = 0, dy = 0;  // picture's top left relative to the whole-pixel origin
+        int lastFrame = 0;
+    };
+    std::unordered_map<const void*, Entry> entries_;
+    Canvas scratch_;
+    int frame_ = 0;
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace sw
