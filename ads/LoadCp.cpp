@@ -51,6 +51,7 @@ void LoadCp::ShowPicture(const Links& e) {
 }
 
 sw::Routine LoadCp::GetTextureOnline() {
+    if (!Entry()) co_return;
     std::string url = Entry()->ImageUrl;
     sw::WebResult r = co_await sw::WebGet::Picture(url);
     Links* e = Entry();
@@ -64,6 +65,7 @@ sw::Routine LoadCp::GetTextureOnline() {
 }
 
 sw::Routine LoadCp::GetTextOnline() {
+    if (!Entry()) co_return;
     std::string url = Entry()->TextUrl;
     sw::WebResult r = co_await sw::WebGet::Text(url);
     Links* e = Entry();

@@ -47,7 +47,7 @@ sw::WebLimits FastLimits() {
     sw::WebLimits l;
     l.connectTimeoutS = 2;
     l.totalTimeoutS = 8;
-    l.lowSpeedTimeS = 1;
+    l.lowSpeedTimeS = 3;  // above the slowest answer the tests hold back on purpose
     return l;
 }
 
@@ -255,7 +255,7 @@ TEST_F(CrossPromoTest, TileCreatedDuringTheManagersDownloadFetchesTheSamePicture
             std::lock_guard lock(mu);
             n = pictures++;
         }
-        std::this_thread::sleep_for(n == 0 ? 700ms : 10ms);
+        std::this_thread::sleep_for(n == 0 ? 1500ms : 10ms);
         res.set_content(sw::test::MakePng(3, 3, kColours[n % 3]), "image/png");
     });
     srv.Handle("/link", [&](const httplib::Request&, httplib::Response& res) {
@@ -264,7 +264,7 @@ TEST_F(CrossPromoTest, TileCreatedDuringTheManagersDownloadFetchesTheSamePicture
             std::lock_guard lock(mu);
             n = links++;
         }
-        std::this_thread::sleep_for(n == 0 ? 700ms : 10ms);
+        std::this_thread::sleep_for(n == 0 ? 1500ms : 10ms);
         res.set_content(n == 0 ? "https://games.test/from-manager" : "https://games.test/from-tile", "text/plain");
     });
     ASSERT_TRUE(Load("start", Scene({ManagerObject({{srv.Url("/link"), srv.Url("/slow.png")}})})));
