@@ -15,6 +15,7 @@
 #include "platform/components/Material.h"
 #include "platform/components/ParticleSystem.h"
 #include "platform/components/RawImage.h"
+#include "platform/sdl/SpriteCache.h"
 #include "support/PresentFixture.h"
 
 using swtest::kBackdrop;
@@ -456,4 +457,53 @@ TEST(Presentation, TurnedSpriteHeldStillDrawsTheSameEveryFrame) {
     sw::SetSpriteColor(o, {1, 1, 1, 0});
     f.Capture();
     EXPECT_EQ(f.At(166, 96), kBackdrop);
+}
+
+TEST(PresentationCache, IdleBigPicturesAreFreedAndComeBackExact) {
+    PresentFixture f;
+    f.SquareSprite("sprites/big.svg", "#FF0000", 8);
+    f.SquareSprite("sprites/small.svg", "#0000FF", 1);
+    sw::SpriteCache cache(f.assets(), [](const std::string&) {});
+    int big = cache.Find("sprites/big.svg"), small = cache.Find("sprites/small.svg");
+    ASSERT_GE(big, 0);
+    ASSERT_GE(small, 0);
+    float rs = 0;
+    cache.BeginFrame();
+    ASSERT_NE(cache.Get(big, 80, rs), nullptr);
+    EXPECT_FLOAT_EQ(rs, 80);
+    cache.Get(small, 80, rs);
+    std::size_t inUse = cache.bytes();
+    EXPECT_GE(inUse, std::size_t(640 * 640 * 4));
+    // An earlier scene's sprites: nothing draws them for a while.
+    for (int i = 0; i < 400; ++i) cache.BeginFrame();
+    EXPECT_LT(cache.bytes(), std::size_t(640 * 640 * 4));
+    const sw::Raster* back = cache.Get(big, 80, rs);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->width, 640);  // exact again at once, not the small stand-in
+    EXPECT_FLOAT_EQ(rs, 80);
+}
+
+TEST(PresentationCache, SvgSizeComesFromTheRootElement) {
+    struct Case { const char* text; bool ok; float w, h; };
+    const Case cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="150" height="90">)", true, 150, 90},
+        {R"(<?xml version="1.0"?><svg width='12.5px' height='40' viewBox="0 0 1 1">)", true, 12.5f, 40},
+        {R"(<svg viewBox="0 0 1700 1060">)", true, 1700, 1060},
+        {R"(<svg viewBox="-5,-5, 20, 30">)", true, 20, 30},
+        {R"(<svg width="100%" height="100%" viewBox="0 0 64 32">)", true, 64, 32},
+        {R"(<svg stroke-width="6" height="5">)", false, 0, 0},
+        {R"(<svg width="0" height="10">)", false, 0, 0},
+        {R"(<svg width="nan" height="inf">)", false, 0, 0},
+        {R"(<svg viewBox="0 0 10">)", false, 0, 0},
+        {"<svg", false, 0, 0},
+        {"no document", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        float w = 0, h = 0;
+        EXPECT_EQ(sw::SpriteCache::SvgSize(c.text, w, h), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_FLOAT_EQ(w, c.w) << c.text;
+            EXPECT_FLOAT_EQ(h, c.h) << c.text;
+        }
+    }
 }

@@ -169,6 +169,7 @@ void SceneRenderer::DrawOne(Canvas& c, const DrawItem& item) {
             if (*cache < 0) break;
             Vec2 size = sprites_.size(*cache);
             float need = std::max(Length(f.axx, f.axy), Length(f.ayx, f.ayy));
+            if (need * std::max(size.x, size.y) < 0.5f) break;
             float rs = 0;
             const Raster* img = sprites_.Get(*cache, need, rs);
             if (!img) break;
@@ -199,6 +200,7 @@ void SceneRenderer::DrawSprite(Canvas& c, const void* owner, int& cache, const s
     if (cache < 0) return;
     Vec2 size = sprites_.size(cache);
     float need = std::max(Length(f.axx, f.axy), Length(f.ayx, f.ayy));
+    if (need * std::max(size.x, size.y) < 0.5f) return;  // scaled to nothing (a popup before it opens)
     float rs = 0;
     const Raster* img = sprites_.Get(cache, need, rs);
     if (!img) return;
@@ -237,6 +239,7 @@ void SceneRenderer::DrawTiled(Canvas& c, int& cache, const std::string& path, co
     if (cache < 0 || dx <= 0 || dy <= 0) return;
     Vec2 size = sprites_.size(cache);
     float need = std::max(Length(f.axx, f.axy), Length(f.ayx, f.ayy));
+    if (need * std::max(size.x, size.y) < 0.5f) return;
     float rs = 0;
     const Raster* img = sprites_.Get(cache, need, rs);
     if (!img) return;

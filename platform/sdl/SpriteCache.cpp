@@ -21,6 +21,8 @@ constexpr long kFramePixels = 200000;          // new sizes per frame (about 10 
 constexpr int kMaxSide = 4096;
 constexpr std::size_t kLevelsPerSprite = 6;
 constexpr float kTolerance = 0.04f;            // a picture this close in scale is used as it is
+constexpr std::size_t kKeepPixels = 256 * 256;  // pictures this small are kept while idle
+constexpr std::uint64_t kIdleFrames = 300;      // about five seconds
 
 bool EndsWithNoCase(const std::string& s, const char* suffix) {
     std::size_t n = std::strlen(suffix);
@@ -179,12 +181,31 @@ bool SpriteCache::Rasterise(Entry& e, float pxPerUnit, Level& out) {
 void SpriteCache::BeginFrame(bool unlimited) {
     ++frame_;
     budget_ = unlimited ? std::numeric_limits<long>::max() : kFramePixels;
+    if (frame_ % 60 == 0) Trim();
+}
+
+void SpriteCache::Trim() {
+    // Big pictures not drawn for a while (an earlier scene's) go; the small first one of each
+    // sprite stays, and a sprite drawn again gets its exact size back at once.
+    for (auto& e : entries_) {
+        if (!e.svg) continue;
+        for (std::size_t i = 0; i < e.levels.size();) {
+            const Level& l = e.levels[i];
+            bool big = std::size_t(l.raster.width) * std::size_t(l.raster.height) > kKeepPixels;
+            if (big && l.lastUsed + kIdleFrames < frame_) {
+                bytes_ -= l.raster.bytes();
+                e.levels.erase(e.levels.begin() + long(i));
+            } else {
+                ++i;
+            }
+        }
+    }
 }
 
 const Raster* SpriteCache::Get(int id, float pxPerUnit, float& rasterPxPerUnit) {
     Entry& e = entries_[std::size_t(id)];
-    if (e.broken || e.levels.empty()) return nullptr;
-    if (!e.svg || !(pxPerUnit > 0)) {
+    if (e.broken || (!e.svg && e.levels.empty())) return nullptr;
+    if (!e.svg || (!(pxPerUnit > 0) && !e.levels.empty())) {
         Level& l = e.levels.front();
         l.lastUsed = frame_;
         rasterPxPerUnit = l.pxPerUnit;
@@ -225,14 +246,14 @@ const Raster* SpriteCache::Get(int id, float pxPerUnit, float& rasterPxPerUnit) 
 }
 
 void SpriteCache::Evict() {
-    // Drop the least recently used sizes that were not drawn this frame; every sprite keeps one.
+    // Drop the least recently used sizes that were not drawn this frame.
     while (bytes_ > kMaxBytes * 3 / 4) {
         Entry* owner = nullptr;
         std::size_t index = 0;
         std::uint64_t oldest = frame_;
         for (auto& e : entries_)
-            for (std::size_t i = 0; i < e.levels.size(); ++i)
-                if (e.levels.size() > 1 && e.levels[i].lastUsed < oldest) oldest = e.levels[i].lastUsed, owner = &e, index = i;
+            for (std::size_t i = 0; e.svg && i < e.levels.size(); ++i)
+                if (e.levels[i].lastUsed < oldest) oldest = e.levels[i].lastUsed, owner = &e, index = i;
         if (!owner) return;
         bytes_ -= owner->levels[index].raster.bytes();
         owner->levels.erase(owner->levels.begin() + long(index));

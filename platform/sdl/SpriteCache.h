@@ -52,6 +52,7 @@ private:
     int Load(const std::string& path);
     bool Rasterise(Entry& e, float pxPerUnit, Level& out);
     void Evict();
+    void Trim();
 
     std::string assets_;
     LogFn log_;

@@ -12,7 +12,7 @@ namespace sw {
 
 namespace {
 constexpr std::size_t kMaxPictures = 400;
-constexpr std::size_t kMaxBytes = 32u << 20;
+constexpr std::size_t kMaxBytes = 16u << 20;
 constexpr std::size_t kMaxFontBytes = 8u << 20;
 }  // namespace
 
