@@ -1,6 +1,7 @@
 #include "app/PlayerSight.h"
 
 #include <cmath>
+#include <set>
 
 #include "app/Looks.h"
 #include "app/TapPriority.h"
@@ -114,8 +115,15 @@ void PlayerSight::Look() {
     waiting_.clear();
     notReady_.clear();
     auto all = engine_.AllObjects();
+    // A rewarded video that still counts down: closing it now would give up the reward.
+    bool rewardComing = false;
     for (auto* o : all) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
+        if (auto* t = o->GetComponent<sw::TextLabel>(); t && t->color.a > 0 && OnScreen(o->position())) {
+            std::set<std::string> words;
+            Looks::Split(t->text, words);
+            if (words.count("reward") && words.count("in")) rewardComing = true;
+        }
         if (o->name().rfind("Arrow", 0) == 0 && Drawn(*o) && OnScreen(o->position()))
             arrows_.push_back({o, {o->position().x, o->position().y, 0}, ArrowDirection(*o)});
         if (!Draggable(*o))
@@ -137,6 +145,7 @@ void PlayerSight::Look() {
             if (!sw::IsButtonInteractable(o)) why = "not interactable";
             else if (!Reachable(*o, screen)) why = "covered";
             else if (priority <= 0) why = "left alone";
+            else if (rewardComing && Looks::Words(*o).count("close")) why = "reward still counting down";
             if (!why.empty()) {
                 if (priority >= TapPriority::kEager && why != "left alone") notReady_.push_back(o);
                 waiting_.push_back(o->name() + " (" + why + ")");
