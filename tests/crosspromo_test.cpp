@@ -186,10 +186,10 @@ protected:
         return out;
     }
 
+    std::mutex orderMu;  // before the server: its handlers use these until it stops
+    std::vector<std::string> order;
     TestHttpServer srv;
     sw::WebClient web{FastLimits()};
-    std::mutex orderMu;
-    std::vector<std::string> order;
     std::vector<std::string> opened;
     std::unique_ptr<sw::Engine> engine;
 };
