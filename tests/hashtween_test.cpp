@@ -233,6 +233,29 @@ TEST_F(HashFixture, MultiTurnTargetsSpinThroughEveryTurn) {
     }
 }
 
+TEST_F(HashFixture, LoopingSpinsKeepTurningOneWayAcrossRestartsFromAnyStartAngle) {
+    // A wheel set at an angle, and the bus tyres after a change of direction.
+    struct Case { float start, target, speed; };
+    for (Case c : {Case{30, -1080, 350}, Case{0, 2100, 300}, Case{220, 2100, 300}, Case{-500, -2100, 300}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " -> " << c.target);
+        SceneObject* o = Make("Tyre");
+        o->setEulerAngles({0, 0, c.start});
+        HashTween::RotateTo(o, {.z = c.target, .speed = c.speed, .easeType = Ease::Linear, .loopType = LoopType::Loop});
+        h.Frames(1);
+        const float step = std::copysign(c.speed * kFrame, c.target - c.start);
+        float prev = o->eulerAngles().z;
+        int frames = int(2.5f * 60 * std::fabs(c.target - c.start) / c.speed);  // two restarts and more
+        for (int f = 0; f < frames; ++f) {
+            h.Frames(1);
+            float z = o->eulerAngles().z;
+            float turn = std::remainder(z - prev, 360.0f);
+            ASSERT_NEAR(turn, step, 0.05f) << "frame " << f;
+            prev = z;
+        }
+        HashTween::Stop(o);
+    }
+}
+
 TEST_F(HashFixture, DialTurnSpinsMinus1600InTwoSecondsAfterItsDelay) {
     SceneObject* dial = Make("Gol1");
     EXPECT_TRUE(HashTween::DialTurn(dial));

@@ -180,6 +180,14 @@ void HashTweenSystem::Begin(Item& it, Cold& c) {
         if (!(it.axes & 1)) it.to.x = cur.x;
         if (!(it.axes & 2)) it.to.y = cur.y;
         if (!(it.axes & 4)) it.to.z = cur.z;
+        // A looping spin of more than a turn goes round whole turns, so each restart from
+        // the start angle is seamless and a wheel never jumps back against its direction.
+        if (it.kind == kRotate && it.loop == LoopType::Loop) {
+            for (float Vec3::*axis : {&Vec3::x, &Vec3::y, &Vec3::z}) {
+                float d = it.to.*axis - it.from.*axis;
+                if (std::fabs(d) >= 360) it.to.*axis = it.from.*axis + std::round(d / 360) * 360;
+            }
+        }
         // With a speed the length follows from the distance, once, here.
         it.duration = c.speed > 0 ? (it.to - it.from).length() / c.speed : std::max(0.0f, c.time);
     }
