@@ -100,6 +100,8 @@ void BM_SceneFrame(benchmark::State& state, const char* scene) {
 }
 BENCHMARK_CAPTURE(BM_SceneFrame, showcase, "showcase")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SceneFrame, scene1, "scene1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, Scene9, "Scene9")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, mainmenu, "mainmenu")->Unit(benchmark::kMillisecond);
 
 // Rasterising a full-screen SVG background the first time it is drawn.
 void BM_RasteriseBackground(benchmark::State& state) {

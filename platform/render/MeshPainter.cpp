@@ -10,11 +10,6 @@ namespace {
 constexpr int kSuper = 2;  // samples per pixel along each axis
 constexpr std::uint32_t kInk = 0xFF2B2440u;
 
-std::uint32_t Pack(const Color& c) {
-    auto ch = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return 0xFF000000u | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
-}
-
 }  // namespace
 
 Color LitVertexColor(Vec3 n, Color base, float gloss) {
@@ -40,23 +35,33 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool solid, 
     int y0 = std::max(0, int(std::floor(std::min({ay, by, cy}))));
     int y1 = std::min(layer_.height - 1, int(std::ceil(std::max({ay, by, cy}))));
     float inv = 1.0f / area;
-    // Barycentric weights step by a constant per pixel along a row.
-    float d0x = -(cy - by) * inv, d1x = -(ay - cy) * inv;
+    // Barycentric weights, and so the colour, step by a constant per pixel along a row.
+    float d0x = -(cy - by) * inv, d1x = -(ay - cy) * inv, d2x = -d0x - d1x;
+    float cr[3] = {a.c.r * 255.0f, b.c.r * 255.0f, c.c.r * 255.0f};
+    float cg[3] = {a.c.g * 255.0f, b.c.g * 255.0f, c.c.g * 255.0f};
+    float cb[3] = {a.c.b * 255.0f, b.c.b * 255.0f, c.c.b * 255.0f};
+    float drx = cr[0] * d0x + cr[1] * d1x + cr[2] * d2x;
+    float dgx = cg[0] * d0x + cg[1] * d1x + cg[2] * d2x;
+    float dbx = cb[0] * d0x + cb[1] * d1x + cb[2] * d2x;
     for (int y = y0; y <= y1; ++y) {
         float py = float(y) + 0.5f, px = float(x0) + 0.5f;
         float w0 = ((bx - px) * (cy - py) - (by - py) * (cx - px)) * inv;
         float w1 = ((cx - px) * (ay - py) - (cy - py) * (ax - px)) * inv;
+        float w2 = 1.0f - w0 - w1;
         std::uint32_t* row = layer_.row(y);
-        for (int x = x0; x <= x1; ++x, w0 += d0x, w1 += d1x) {
-            float w2 = 1.0f - w0 - w1;
+        if (solid) {
+            for (int x = x0; x <= x1; ++x, w0 += d0x, w1 += d1x, w2 += d2x)
+                if (w0 >= 0 && w1 >= 0 && w2 >= 0) row[x] = ink;
+            continue;
+        }
+        // Lit colours are within 0..1, so any blend of them needs no clamping.
+        float r = cr[0] * w0 + cr[1] * w1 + cr[2] * w2 + 0.5f;
+        float g = cg[0] * w0 + cg[1] * w1 + cg[2] * w2 + 0.5f;
+        float bl = cb[0] * w0 + cb[1] * w1 + cb[2] * w2 + 0.5f;
+        for (int x = x0; x <= x1; ++x, w0 += d0x, w1 += d1x, w2 += d2x, r += drx, g += dgx, bl += dbx) {
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-            if (solid) {
-                row[x] = ink;
-            } else {
-                Color col{a.c.r * w0 + b.c.r * w1 + c.c.r * w2, a.c.g * w0 + b.c.g * w1 + c.c.g * w2,
-                          a.c.b * w0 + b.c.b * w1 + c.c.b * w2, 1};
-                row[x] = Pack(col);
-            }
+            row[x] = 0xFF000000u | (std::uint32_t(std::clamp(r, 0.0f, 255.0f)) << 16) |
+                     (std::uint32_t(std::clamp(g, 0.0f, 255.0f)) << 8) | std::uint32_t(std::clamp(bl, 0.0f, 255.0f));
         }
     }
 }
@@ -108,6 +113,7 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
         for (std::size_t t = 0; t < count; ++t) {
             const V &a = verts_[tri[t * 3]], &b = verts_[tri[t * 3 + 1]], &c = verts_[tri[t * 3 + 2]];
             if (std::min({std::fabs(a.n.z), std::fabs(b.n.z), std::fabs(c.n.z)}) > 0.5f) continue;
+            if (a.n.z + b.n.z + c.n.z > 0.3f) continue;  // the far side's rim lies inside the near one's
             V e[3];
             for (int k = 0; k < 3; ++k) {
                 e[k] = verts_[tri[t * 3 + std::size_t(k)]];
