@@ -422,8 +422,14 @@ TEST_F(HashFixture, TheObjectOwnsItsTweens) {
     HashTween::MoveTo(bus, {.position = Vec3{10, 0, 0}, .speed = 4, .onComplete = "Arrived", .onCompleteTarget = ctrl});
     h.Run(0.5f);
     h.engine().Destroy(bus);
+    // A paused one ends as well, not only when something resumes it.
+    SceneObject* taken = Make("Taken");
+    HashTween::RotateTo(taken, {.z = -5.0f, .speed = 45, .easeType = Ease::Linear, .loopType = LoopType::PingPong});
+    HashTween::Pause(taken);
+    h.engine().Destroy(taken);
     h.Run(5);
     EXPECT_EQ(HashTween::Count(), 0);
+    EXPECT_EQ(HashTween::Count(taken), 0);
     EXPECT_EQ(callee->arrived, 0);
 }
 

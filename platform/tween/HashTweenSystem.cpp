@@ -232,8 +232,9 @@ void HashTweenSystem::Update(float dt, float) {
     const std::size_t n = items_.size();
     for (std::uint32_t i = 0; i < n; ++i) {
         Item& it = items_[i];
-        if (!it.obj || it.paused || it.bornFrame == frame) continue;
-        if (it.obj->destroyed()) { Free(i); continue; }
+        if (!it.obj) continue;
+        if (it.obj->destroyed()) { Free(i); continue; }  // paused ones too
+        if (it.paused || it.bornFrame == frame) continue;
         it.elapsed += double(dt);
         double t = it.elapsed - double(it.delay);
         if (t < 0) continue;
