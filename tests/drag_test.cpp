@@ -125,6 +125,43 @@ TEST(DragFamily, PressOffCentreKeepsTheDistanceCarriesAtZeroAndReleasesByKind) {
     }
 }
 
+TEST(DragFamily, ReturningVariantsHoldTheItemsMotionAndShowTheirArrowOnlyWhileHeld) {
+    struct Case {
+        Member m;
+        const char* arrow;  // shown (alpha 1) while held, hidden (alpha 0) after the release
+    };
+    const Case cases[] = {
+        {{"DragScene1", "Item", "PickItems", true}, "Arrow"},
+        {{"DragScene2", "Item", "Bottle", true}, "Arrow2"},
+        {{"DragScene3", "Bottle2", "Untagged", true}, "Arrow3"},  // BottleDrag 1
+        {{"DragScene7", "Bottle3", "Untagged", true}, "Arrow2"},
+        {{"DragScene7", "PackBox", "Untagged", true}, "Arrow3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m.type + " on " + c.m.name);
+        Harness h;
+        sw::SceneObject* item = Open(h, c.m);
+        ASSERT_NE(item, nullptr);
+        item->AddComponent<LoopRotateFast>();
+        h.Frames(1);
+        h.PointerAt({1, 0.5f, 0}, true);
+        h.Frames(1);
+        EXPECT_TRUE(sw::HashTween::IsPaused(item));
+        EXPECT_EQ(sw::GetSortingOrder(item), 100);
+        EXPECT_EQ(Sounds(h), 1);
+        EXPECT_EQ(sw::GetSpriteColor(h.Find(c.arrow)).a, 1);
+        float spin = item->eulerAngles().z;
+        h.PointerAt({-2, 1, 0}, true);
+        h.Run(0.5f);
+        EXPECT_EQ(item->eulerAngles().z, spin);  // carried without spinning
+        h.PointerAt({-2, 1, 0}, false);
+        h.Frames(1);
+        EXPECT_FALSE(sw::HashTween::IsPaused(item));
+        EXPECT_EQ(sw::GetSpriteColor(h.Find(c.arrow)).a, 0);
+        EXPECT_EQ(Sounds(h), 1);  // the release makes no sound
+    }
+}
+
 TEST(DragFamily, FilterMissFollowsTheFingerAndStaysWithNoSoundArrowOrSorting) {
     const std::vector<Member> misses = {
         {"DragScene1", "Item", "Untagged", true},  {"DragScene2", "Item", "PickItems", true},
