@@ -389,8 +389,9 @@ TEST(Presentation, BadSoundsAndFontsAreReportedOnce) {
         for (int i = 0; i < 3; ++i) {
             if (sound) sw::PlaySound("Src");
             f.Frames(1);
-            f.Capture();
         }
+        EXPECT_EQ(f.LogsContaining(c.line), 1) << c.file << ": reported by headless frames too";
+        f.Capture();
         EXPECT_EQ(f.LogsContaining(c.line), 1) << c.file;
         EXPECT_EQ(f.LogsContaining(c.file), 1) << c.file;
         EXPECT_FALSE(f.engine().quitRequested());

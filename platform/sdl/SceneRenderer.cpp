@@ -93,6 +93,11 @@ void SceneRenderer::Resolve(const Engine& engine) {
                 break;
             }
             case DrawKind::Particles: sprites_.Find(static_cast<const ParticleSystem*>(c)->sprite); break;
+            case DrawKind::Text: {
+                auto* t = static_cast<const TextLabel*>(c);
+                text_.Check(t->font, t->bold);
+                break;
+            }
             default: break;
         }
     }

@@ -64,6 +64,11 @@ TTF_Font* TextCache::Open(const std::string& file, int px, Face*& face) {
     return f;
 }
 
+bool TextCache::Check(const std::string& font, bool bold) {
+    Face* face = nullptr;
+    return Open(font.empty() ? (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf") : font, 64, face) != nullptr;
+}
+
 const TextPicture* TextCache::Get(const std::string& text, const std::string& font, bool bold, float capPx,
                                   int outlinePx, int align) {
     std::string file = font.empty() ? (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf") : font;

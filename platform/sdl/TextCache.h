@@ -34,6 +34,8 @@ public:
     // Nullptr when the font is unusable (logged once) or the text renders empty.
     const TextPicture* Get(const std::string& text, const std::string& font, bool bold, float capPx, int outlinePx,
                            int align);
+    // Opens the font without drawing (headless frames): a bad file is reported when first named.
+    bool Check(const std::string& font, bool bold);
     std::size_t bytes() const { return bytes_; }
 
 private:
