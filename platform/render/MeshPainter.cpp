@@ -48,21 +48,31 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool solid, 
         float w0 = ((bx - px) * (cy - py) - (by - py) * (cx - px)) * inv;
         float w1 = ((cx - px) * (ay - py) - (cy - py) * (ax - px)) * inv;
         float w2 = 1.0f - w0 - w1;
+        // The samples of this row inside all three edges, solved from the weights' slopes.
+        float lo = 0, hi = float(x1 - x0);
+        auto clip = [&](float w, float d) {
+            if (d > 1e-12f) lo = std::max(lo, -w / d - 1e-4f);
+            else if (d < -1e-12f) hi = std::min(hi, -w / d + 1e-4f);
+            else if (w < 0) hi = -1;
+        };
+        clip(w0, d0x), clip(w1, d1x), clip(w2, d2x);
+        if (hi < lo) continue;
+        int xa = x0 + int(std::ceil(lo)), xb = x0 + int(std::floor(hi));
+        if (xb < xa) continue;
         std::uint32_t* row = layer_.row(y);
         if (solid) {
-            for (int x = x0; x <= x1; ++x, w0 += d0x, w1 += d1x, w2 += d2x)
-                if (w0 >= 0 && w1 >= 0 && w2 >= 0) row[x] = ink;
+            std::fill(row + xa, row + xb + 1, ink);
             continue;
         }
-        // Lit colours are within 0..1, so any blend of them needs no clamping.
+        // Lit colours are within 0..1, so blends of them stay in range but for rounding.
+        float k = float(xa - x0);
+        w0 += d0x * k, w1 += d1x * k, w2 += d2x * k;
         float r = cr[0] * w0 + cr[1] * w1 + cr[2] * w2 + 0.5f;
         float g = cg[0] * w0 + cg[1] * w1 + cg[2] * w2 + 0.5f;
         float bl = cb[0] * w0 + cb[1] * w1 + cb[2] * w2 + 0.5f;
-        for (int x = x0; x <= x1; ++x, w0 += d0x, w1 += d1x, w2 += d2x, r += drx, g += dgx, bl += dbx) {
-            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+        for (int x = xa; x <= xb; ++x, r += drx, g += dgx, bl += dbx)
             row[x] = 0xFF000000u | (std::uint32_t(std::clamp(r, 0.0f, 255.0f)) << 16) |
                      (std::uint32_t(std::clamp(g, 0.0f, 255.0f)) << 8) | std::uint32_t(std::clamp(bl, 0.0f, 255.0f));
-        }
     }
 }
 
