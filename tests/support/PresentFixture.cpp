@@ -20,11 +20,11 @@ PresentFixture::PresentFixture(PresentOptions o) {
     fs::create_directories(assets_ + "/sprites");
     fs::create_directories(assets_ + "/scenes");
     // Links to the game's own files, one by one, so fixtures written beside them stay here.
-    for (const char* dir : {"fonts", "sounds"}) {
+    for (const char* sub : {"fonts", "sounds"}) {
         std::error_code ec;
-        fs::create_directories(assets_ + "/" + dir);
-        for (auto& entry : fs::directory_iterator(fs::path(SW_ASSETS_DIR) / dir, ec))
-            fs::create_symlink(entry.path(), fs::path(assets_) / dir / entry.path().filename(), ec);
+        fs::create_directories(assets_ + "/" + sub);
+        for (auto& entry : fs::directory_iterator(fs::path(SW_ASSETS_DIR) / sub, ec))
+            fs::create_symlink(entry.path(), fs::path(assets_) / sub / entry.path().filename(), ec);
     }
     if (o.window) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
