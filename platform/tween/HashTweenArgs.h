@@ -35,7 +35,8 @@ struct MoveToArgs {
 };
 
 // Euler angles in degrees, taken literally: a target of -1600 from 0 spins through every
-// turn. Speed is in degrees per second.
+// turn. A looping spin of a turn or more is rounded to whole turns, so it restarts without
+// a jump. Speed is in degrees per second.
 struct RotateToArgs {
     std::optional<Vec3> rotation{};
     std::optional<float> x{}, y{}, z{};
