@@ -22,7 +22,7 @@ TextCache::TextCache(std::string assetsDir, LogFn log) : assets_(std::move(asset
 
 TextCache::~TextCache() {
     for (auto& [name, face] : faces_)
-        for (auto& [px, f] : face.sizes) TTF_CloseFont(f);
+        if (face.font) TTF_CloseFont(face.font);
     faces_.clear();
     if (TTF_WasInit()) TTF_Quit();  // counted: pairs with the constructor's TTF_Init
 }
@@ -46,8 +46,11 @@ TTF_Font* TextCache::Open(const std::string& file, int px, Face*& face) {
         }
     }
     if (face->broken) return nullptr;
-    auto found = face->sizes.find(px);
-    if (found != face->sizes.end()) return found->second;
+    if (face->font) {
+        // Animated captions ask for many sizes: resize the one font rather than open more.
+        if (face->px != px && TTF_SetFontSize(face->font, px) == 0) face->px = px;
+        return face->px == px ? face->font : nullptr;
+    }
     SDL_RWops* mem = SDL_RWFromConstMem(face->data.data(), int(face->data.size()));
     TTF_Font* f = mem ? TTF_OpenFontRW(mem, 1, px) : nullptr;
     if (!f) {
@@ -55,12 +58,11 @@ TTF_Font* TextCache::Open(const std::string& file, int px, Face*& face) {
         log_("font \"fonts/" + file + "\" could not be loaded: " + TTF_GetError());
         return nullptr;
     }
-    if (face->sizes.empty()) {
-        int minx, maxx, miny, maxy, adv;
-        if (TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0 && maxy > 0)
-            face->capPerPx = float(maxy) / float(px);
-    }
-    face->sizes[px] = f;
+    int minx, maxx, miny, maxy, adv;
+    if (TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0 && maxy > 0)
+        face->capPerPx = float(maxy) / float(px);
+    face->font = f;
+    face->px = px;
     return f;
 }
 

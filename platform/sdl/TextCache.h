@@ -43,7 +43,8 @@ private:
         std::string data;  // the font file, which SDL_ttf reads from memory
         float capPerPx = 0.73f;
         bool broken = false;
-        std::map<int, TTF_Font*> sizes;
+        TTF_Font* font = nullptr;  // one per face, set to each size as needed
+        int px = 0;
     };
     TTF_Font* Open(const std::string& file, int px, Face*& face);
     using Key = std::tuple<std::string, std::string, int, int, int>;
