@@ -119,9 +119,9 @@ void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
     PixelRect view{int(std::lround(vx)), int(std::lround(float(H) - vy - vh)), int(std::lround(vw)), int(std::lround(vh))};
     if (view.x > 0 || view.y > 0 || view.w < canvas.width() || view.h < H) canvas.Clear(kLetterboxColor);
     canvas.SetClip(view);
-    canvas.FillRect(view, kBackdropColor);
-
     list_.Build(engine);
+    if (!CoversView(view)) canvas.FillRect(view, kBackdropColor);
+
     drawn_ = 0;
     for (const DrawItem& it : list_.items()) {
         DrawOne(canvas, it);
@@ -131,6 +131,25 @@ void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
     // Pictures of raw images that are gone.
     for (auto it = raw_.begin(); it != raw_.end();)
         it = frame_ - it->second.lastFrame > 2 ? raw_.erase(it) : std::next(it);
+}
+
+bool SceneRenderer::CoversView(const PixelRect& view) {
+    // Most scenes start with an opaque background over the whole view: no backdrop under it.
+    if (list_.items().empty() || list_.items().front().kind != DrawKind::Sprite) return false;
+    auto* s = static_cast<const SpriteRenderer*>(list_.items().front().component);
+    Material* mat = s->sharedMaterial();
+    if (s->color.a < 1 || (mat && (mat->mainTextureOffset.x != 0 || mat->mainTextureOffset.y != 0))) return false;
+    Frame f = ObjectFrame(s->object());
+    if (std::fabs(f.axy) > 1e-4f || std::fabs(f.ayx) > 1e-4f) return false;
+    int id = sprites_.Find(s->sprite, s->textureCache);
+    if (id < 0) return false;
+    float rs = 0;
+    const Raster* img = sprites_.Get(id, std::max(std::fabs(f.axx), std::fabs(f.ayy)), rs);
+    if (!img || !sprites_.Opaque(id, img)) return false;
+    Vec2 size = sprites_.size(id);
+    float hw = std::fabs(f.axx) * size.x / 2 - 1, hh = std::fabs(f.ayy) * size.y / 2 - 1;
+    return f.ox - hw <= float(view.x) && f.ox + hw >= float(view.x + view.w) && f.oy - hh <= float(view.y) &&
+           f.oy + hh >= float(view.y + view.h);
 }
 
 void SceneRenderer::DrawOne(Canvas& c, const DrawItem& item) {

@@ -40,6 +40,7 @@ public:
 
 private:
     Frame ObjectFrame(const SceneObject& o) const;
+    bool CoversView(const PixelRect& view);
     void DrawSprite(Canvas& c, const void* owner, int& cache, const std::string& path, const Frame& f, Tint tint,
                     bool flip, const Vec2* offset);
     void DrawOne(Canvas& c, const DrawItem& item);

@@ -175,7 +175,14 @@ bool SpriteCache::Rasterise(Entry& e, float pxPerUnit, Level& out) {
     SDL_FreeSurface(s);
     if (!ok) return false;
     out.pxPerUnit = float(out.raster.width) / e.size.x;
+    out.opaque = std::all_of(out.raster.pixels.begin(), out.raster.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
     return true;
+}
+
+bool SpriteCache::Opaque(int id, const Raster* picture) const {
+    for (const Level& l : entries_[std::size_t(id)].levels)
+        if (&l.raster == picture) return l.opaque;
+    return false;
 }
 
 void SpriteCache::BeginFrame(bool unlimited) {

@@ -29,6 +29,8 @@ public:
 
     // Without a limit every picture is made at its exact size now (screenshots).
     void BeginFrame(bool unlimited = false);
+    // True when `picture` (from Get) covers every one of its pixels fully.
+    bool Opaque(int id, const Raster* picture) const;
     std::size_t bytes() const { return bytes_; }
     int rasterisations() const { return rasterisations_; }
 
@@ -40,6 +42,7 @@ private:
         float pxPerUnit = 0;
         Raster raster;
         std::uint64_t lastUsed = 0;
+        bool opaque = false;  // every pixel fully covered
     };
     struct Entry {
         std::string path;
