@@ -1,6 +1,7 @@
 // The game's flow through its real scenes: start-up screens, loading, music, menu, end screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,34 @@ TEST_F(MainMenu, EntranceEndsWithTheButtonsAtAboutSixPointSevenFive) {
     EXPECT_FALSE(GameManager::Instance().exit);
     RunUntilArmed();
     EXPECT_NEAR(h.engine().time(), 7.75f, 0.1f);
+}
+
+TEST_F(MainMenu, PlayAndRateKeepPulsingAndSpinning) {
+    ASSERT_TRUE(h.RunUntil([&] { return PlayAndRate(); }, 8));
+    struct Range {
+        float lo = 1e9f, hi = -1e9f;
+        void Add(float v) { lo = std::min(lo, v), hi = std::max(hi, v); }
+    };
+    // Two 5 s windows: the first run of each loop, and long after the loops started over.
+    for (float pause : {0.0f, 8.0f}) {
+        h.Run(pause);
+        const char* names[] = {"play", "rate"};
+        Range sx[2], sy[2], rz[2];
+        for (int f = 0; f < 5 * 60; ++f) {
+            h.Frames(1);
+            for (int i = 0; i < 2; ++i) {
+                sw::SceneObject* b = h.Find(names[i]);
+                sx[i].Add(b->localScale().x), sy[i].Add(b->localScale().y), rz[i].Add(b->localEulerAngles().z);
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_GT(sx[i].hi, 1.08f) << names[i] << " after " << pause;  // out to 1.1 ...
+            EXPECT_LT(sx[i].lo, 1.02f) << names[i] << " after " << pause;  // ... and back
+            EXPECT_NEAR(sy[i].hi, sx[i].hi, 1e-3f) << names[i];
+            EXPECT_FLOAT_EQ(h.Find(names[i])->localScale().z, 1) << names[i];
+            EXPECT_GT(rz[i].hi - rz[i].lo, 720) << names[i] << " after " << pause;  // turns, every loop
+        }
+    }
 }
 
 TEST_F(MainMenu, BackKeyIgnoredUntilArmedThenOpensThePopup) {
