@@ -321,6 +321,21 @@ TEST_F(MainMenu, ReturningReplaysTheEntranceWithTheArmOff) {
     EXPECT_FLOAT_EQ(PopX(), 10.6f);
 }
 
+TEST(BackKey, DoesNothingOutsideTheMenu) {
+    for (const char* scene : {"splash", "splash_plain", "loading", "scene1", "Scene9"}) {
+        Harness h;
+        ASSERT_TRUE(h.Load(scene));
+        GameManager::Instance().exit = true;  // armed by an earlier menu visit changes nothing here
+        h.Run(0.5f);
+        h.BackKey();
+        h.Run(0.2f);
+        EXPECT_EQ(h.engine().sceneName(), scene);
+        EXPECT_TRUE(h.engine().requestedScene().empty()) << scene;
+        EXPECT_FALSE(h.engine().quitRequested()) << scene;
+        GameManager::Instance().exit = false;
+    }
+}
+
 // --------------------------------------------------------------------------- end screen
 
 std::vector<std::string> EndButtons() {
