@@ -492,6 +492,11 @@ void Engine::ProcessUpdates() {
 }
 
 Collider* Engine::PickCollider(Vec2 screen) const {
+    // The bars beside or above the letterboxed view show nothing, so they press nothing:
+    // objects waiting just off the view must not be reachable there.
+    float vx, vy, vw, vh;
+    camera_.viewport(vx, vy, vw, vh);
+    if (screen.x < vx || screen.x > vx + vw || screen.y < vy || screen.y > vy + vh) return nullptr;
     Ray ray = camera_.ScreenPointToRay(screen);
     Collider* best = nullptr;
     int bestOrder = 0;

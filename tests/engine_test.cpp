@@ -2,7 +2,9 @@
 // scene loads by name and index with kept objects, the singleton rule, triggers, lookups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -321,6 +323,46 @@ TEST(EnginePhysics, RaysHitMeshesWhereverTheyAreTurnedAndScaled) {
         EXPECT_LT(hit.normal.z, 0);  // facing the camera
         EXPECT_NEAR(hit.normal.length(), 1, 1e-4f);
     }
+}
+
+namespace {
+// A phone-shaped screen, wider than the game's 1.6.
+class WideScreen : public Backend {
+public:
+    void ScreenSize(int& w, int& h) const override { w = 2000; h = 900; }
+};
+}  // namespace
+
+TEST(EnginePhysics, ThePillarboxBarsPressNothingThatWaitsOffTheView) {
+    EngineConfig cfg;
+    cfg.headless = true;
+    cfg.logToStdout = false;
+    Engine engine(cfg, std::make_unique<WideScreen>());
+    engine.setInputOverride(true);
+    engine.LoadSceneFromText("wide", R"({"objects": [
+      {"name": "Waiting", "position": [9.2, 0, 0], "components": [{"type": "SpriteRenderer"}, {"type": "BoxCollider", "size": [1.2, 1.2, 1]},
+        {"type": "Button", "onClick": [{"target": "Waiting", "method": "Ping"}]}, {"type": "EngProbe", "label": "waiting"}]},
+      {"name": "InView", "position": [7.5, 0, 0], "components": [{"type": "SpriteRenderer"}, {"type": "BoxCollider"},
+        {"type": "Button", "onClick": [{"target": "InView", "method": "Ping"}]}, {"type": "EngProbe", "label": "inview"}]}
+    ]})", "wide.json");
+    engine.Step();
+    auto tap = [&](Vec3 world) {
+        Vec3 s = engine.camera().WorldToScreenPoint(world);
+        engine.InjectPointer({s.x, s.y}, true);
+        engine.Step();
+        engine.InjectPointer({s.x, s.y}, false);
+        engine.Step();
+    };
+    float vx, vy, vw, vh;
+    engine.camera().viewport(vx, vy, vw, vh);
+    ASSERT_GT(vx, 100.0f);  // bars at both sides
+    tap({9.2f, 0, 0});      // in the right-hand bar, over the waiting button
+    tap({7.5f, 0, 0});
+    auto count = [&](const std::string& line) {
+        return std::count(engine.logLines().begin(), engine.logLines().end(), line);
+    };
+    EXPECT_EQ(count("waiting ping"), 0);
+    EXPECT_EQ(count("inview ping"), 1);
 }
 
 TEST(EngineObjects, ReparentingKeepsTheWorldPlacement) {
