@@ -29,6 +29,26 @@ bool IsHttpUrl(const std::string& url) {
     return starts("http://") || starts("https://");
 }
 
+// Names under the reserved documentation and invalid domains never resolve: refusing them
+// here keeps placeholder settings from sending look-ups out at all.
+bool HasReservedHost(const std::string& url) {
+    std::size_t start = url.find("://");
+    if (start == std::string::npos) return false;
+    start += 3;
+    std::size_t end = url.find_first_of("/?#", start);
+    std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (std::size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+    if (!host.empty() && host[0] != '[')
+        if (std::size_t colon = host.rfind(':'); colon != std::string::npos) host.resize(colon);
+    for (auto& c : host) c = char(std::tolower(static_cast<unsigned char>(c)));
+    while (!host.empty() && host.back() == '.') host.pop_back();
+    auto under = [&](const std::string& domain) {
+        return host == domain ||
+               (host.size() > domain.size() && host.compare(host.size() - domain.size() - 1, std::string::npos, "." + domain) == 0);
+    };
+    return under("example") || under("invalid");
+}
+
 void GlobalInitOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -235,6 +255,12 @@ int WebClient::Submit(const std::string& url, bool picture, Done done, Alive ali
     if (!IsHttpUrl(url)) {
         WebResult r;
         r.error = "refused: not an http or https URL";
+        impl_->finished.push_back({id, std::move(r)});
+        return id;
+    }
+    if (HasReservedHost(url)) {
+        WebResult r;
+        r.error = "refused: a reserved host name that never resolves";
         impl_->finished.push_back({id, std::move(r)});
         return id;
     }

@@ -199,7 +199,10 @@ TEST_F(WebClientTest, RefusesOtherSchemesBeforeAnyTransfer) {
     srv.Text("/ok", "fine");
     const std::string port = std::to_string(srv.port());
     const std::string refused[] = {"ftp://127.0.0.1:" + port + "/ok", "file:///etc/passwd", "gopher://127.0.0.1/",
-                                   "127.0.0.1:" + port + "/ok", "", "http://", " http://127.0.0.1:" + port + "/ok"};
+                                   "127.0.0.1:" + port + "/ok", "", "http://", " http://127.0.0.1:" + port + "/ok",
+                                   // placeholder hosts are never looked up
+                                   "https://games.slimeworks.example/promo/1.png", "http://user@X.Example.:8080/a",
+                                   "https://example/", "http://shop.invalid/a"};
     std::vector<WebResult> got;
     for (const std::string& url : refused) web.GetText(url, [&](WebResult& r) { got.push_back(std::move(r)); });
     EXPECT_TRUE(got.empty());  // never from inside the request call
