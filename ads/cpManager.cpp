@@ -16,6 +16,19 @@ void LogNotReceived(const char* what, const std::string& url, const sw::WebResul
     sw::Log(std::string("cross-promotion: ") + what + " " + url + " not received (" + r.error + ")");
 }
 
+// Logs a received text and keeps it in `out` (a string or an optional one); logs a failure
+// instead. False if none came.
+template <class Out>
+bool KeepText(const char* what, const std::string& url, const sw::WebResult& r, Out& out) {
+    if (!r.ok) {
+        LogNotReceived(what, url, r);
+        return false;
+    }
+    sw::Log(r.text);
+    out = r.text;
+    return true;
+}
+
 }  // namespace
 
 void cpManager::Awake() { sw::ClaimInstance(instance, this); }
@@ -49,34 +62,19 @@ sw::Routine cpManager::GetText() {
     for (std::size_t i = 0; i < _links.size(); ++i) {
         std::string url = _links[i].TextUrl;
         sw::WebResult r = co_await sw::WebGet::Text(url);
-        if (!r.ok) {
-            LogNotReceived("link", url, r);
-            continue;
-        }
-        sw::Log(r.text);
-        _links[i].Link = r.text;
+        KeepText("link", url, r, _links[i].Link);
     }
 }
 
 sw::Routine cpManager::checkAdsStatus() {
     sw::WebResult r = co_await sw::WebGet::Text(AdsStatusLink);
-    if (!r.ok) {
-        LogNotReceived("ads status", AdsStatusLink, r);
-        co_return;
-    }
-    sw::Log(r.text);
-    getAdsStatus = r.text;
-    if (!ReadDecimal(r.text, AdsVersionID)) sw::Log("cpManager: ads status \"" + r.text + "\" is not a decimal number");
+    if (KeepText("ads status", AdsStatusLink, r, getAdsStatus) && !ReadDecimal(r.text, AdsVersionID))
+        sw::Log("cpManager: ads status \"" + r.text + "\" is not a decimal number");
 }
 
 sw::Routine cpManager::checkBannerAds() {
     sw::WebResult r = co_await sw::WebGet::Text(bannerAdLink);
-    if (!r.ok) {
-        LogNotReceived("banner status", bannerAdLink, r);
-        co_return;
-    }
-    sw::Log(r.text);
-    getBannerStatus = r.text;
+    KeepText("banner status", bannerAdLink, r, getBannerStatus);
 }
 
 bool cpManager::ReadDecimal(const std::string& text, float& out) {
