@@ -9,38 +9,19 @@
 
 #include "platform/ads/AdmobClient.h"
 #include "platform/ads/VideoAdsClient.h"
+#include "support/FakeFullScreenAd.h"
 
 namespace swtest {
 
-struct FakeInterstitial : sw::ads::InterstitialAd {
-    std::string id;
-    bool loaded = false;
-    int loads = 0, shows = 0, destroys = 0;
-    bool lastRequestEmpty = true;
-    void LoadAd(const sw::ads::AdRequest& r) override {
-        ++loads;
-        lastRequestEmpty = r.empty();
-    }
-    bool IsLoaded() const override { return loaded; }
-    void Show() override { ++shows; }
+struct FakeInterstitial : FakeFullScreenAd<sw::ads::InterstitialAd> {
+    int destroys = 0;
     void Destroy() override {
         ++destroys;
         loaded = false;
     }
 };
 
-struct FakeRewarded : sw::ads::RewardedAd {
-    std::string id;
-    bool loaded = false;
-    int loads = 0, shows = 0;
-    bool lastRequestEmpty = true;
-    void LoadAd(const sw::ads::AdRequest& r) override {
-        ++loads;
-        lastRequestEmpty = r.empty();
-    }
-    bool IsLoaded() const override { return loaded; }
-    void Show() override { ++shows; }
-};
+struct FakeRewarded : FakeFullScreenAd<sw::ads::RewardedAd> {};
 
 struct FakeBanner : sw::ads::BannerView {
     std::string id;
