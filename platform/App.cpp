@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <string_view>
 
 #include "platform/Api.h"
 #include "platform/PrefStore.h"
@@ -23,8 +24,13 @@ bool IsOpenableLink(const std::string& url, std::string* why) {
         return false;
     };
     if (url.empty()) return refuse("empty link");
-    for (unsigned char c : url)
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
         if (c < 0x20 || c == 0x7f || c == ' ') return refuse("control character or space in link");
+        // U+0080..U+009F (next line and the other C1 controls) as UTF-8 pairs.
+        const unsigned char next = i + 1 < url.size() ? static_cast<unsigned char>(url[i + 1]) : 0;
+        if (c == 0xC2 && next >= 0x80 && next <= 0x9F) return refuse("control character or space in link");
+    }
     auto colon = url.find(':');
     if (colon == std::string::npos || colon == 0) return refuse("no scheme");
     std::string scheme = Lower(url.substr(0, colon));
@@ -32,6 +38,7 @@ bool IsOpenableLink(const std::string& url, std::string* why) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return refuse("bad scheme");
     if (scheme == "http" || scheme == "https") {
         if (url.compare(colon, 3, "://") != 0 || url.size() <= colon + 3) return refuse("no host");
+        if (std::string_view("/?#").find(url[colon + 3]) != std::string_view::npos) return refuse("no host");
         return true;
     }
     if (scheme == "market") return true;  // the app store's own links

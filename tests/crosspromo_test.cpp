@@ -431,12 +431,15 @@ TEST_F(CrossPromoTest, OpenerPassesWebAndStoreLinksAndRefusesEverythingElse) {
         "https://games.slimeworks.example/app?id=com.slimeworks.bakery&ref=menu%20tile",
         "http://games.test/x",
         "market://details?id=com.slimeworks.bakery",
+        "https://games.test/caf\xC3\xA9",  // letters beyond ASCII are no control characters
     };
     const std::string refused[] = {
         "javascript:alert(1)", "JavaScript:alert(1)", "file:///etc/passwd", "intent://scan/#Intent;scheme=x;end",
         "data:text/html,<b>hi</b>", "https://games.test/x\n", "https://games.test/\r\nx", "https://games.test/\tx",
         std::string("https://games.test/\0x", 21), "https://games.test/\x7f", "https://games.test/a b", "",
-        " https://games.test/", "https://", "about:blank", "//games.test/x", "shell:open"};
+        " https://games.test/", "https://", "about:blank", "//games.test/x", "shell:open",
+        "https://games.test/\xC2\x85x", "https://games.test/\xC2\x9B" "31m",  // C1 controls in UTF-8
+        "https:///etc/passwd", "http://?x", "https://#x"};  // an empty host
     for (const auto& link : passed) EXPECT_TRUE(sw::App::OpenURL(link)) << link;
     EXPECT_EQ(opened, std::vector<std::string>(std::begin(passed), std::end(passed)));  // unchanged
     opened.clear();
