@@ -351,6 +351,28 @@ TEST(SimulatedVideo, CallsBackOnTheMainThreadOnceReadyAndReportsHowAShowEnded) {
     EXPECT_FALSE(l.offMain);
 }
 
+// Two loads of one placement in flight (a second failed show before the first reload came
+// back): each is answered once, in the order asked, so the newest answer decides.
+TEST(SimulatedVideo, EveryLoadIsAnsweredOnceEvenWhenANewerOneOvertakesIt) {
+    for (float fill : {1.0f, 0.0f}) {
+        SCOPED_TRACE(testing::Message() << "fill " << fill);
+        Harness h;
+        sw::ads::SimVideoAdsClient client(Settings(fill));
+        VideoListener l;
+        client.Initialize("5012345", true);
+        client.Load("Rewarded_Android", &l);  // waits for the network to be ready
+        h.Run(1.0f);
+        client.Load("Rewarded_Android", &l);
+        client.Load("Interstitial_Android", &l);
+        h.Run(1.1f);
+        const std::string answer = fill > 0 ? "loaded " : "load failed ";
+        EXPECT_EQ(l.calls, (std::vector<std::string>{answer + "Rewarded_Android", answer + "Rewarded_Android",
+                                                     answer + "Interstitial_Android"}));
+        EXPECT_EQ(client.loaded("Rewarded_Android"), fill > 0);
+        EXPECT_EQ(client.loadsRequested("Rewarded_Android"), 2);
+    }
+}
+
 TEST(SimulatedVideo, AShownInterstitialShownAgainFailsAndTheAdapterLoadsItAgain) {
     swtest::AdsTestClients clients(swtest::AdsTestClients::Kind::Simulated);
     SimulatedAdSettings::SetFromContent(Settings());

@@ -49,11 +49,10 @@ void SimVideoAdsClient::Load(const std::string& placement, VideoAdsLoadListener*
         });
         return;
     }
-    int gen = ++generation_[placement];
-    // A load asked for before the network is ready runs once it is.
+    // A load asked for before the network is ready runs once it is. Every load is answered,
+    // also one overtaken by a newer load of the same placement; the newest answer comes last.
     float wait = std::max(0.0f, readyAt_ - core_->now()) + core_->settings().latency;
-    core_->After(wait, [this, listener, placement, gen] {
-        if (generation_[placement] != gen) return;
+    core_->After(wait, [this, listener, placement] {
         switch (core_->RollLoad()) {
             case SimAdCore::LoadOutcome::Filled:
                 loaded_[placement] = true;

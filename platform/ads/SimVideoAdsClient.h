@@ -35,7 +35,6 @@ private:
     bool testMode_ = false;
     std::map<std::string, bool> loaded_;
     std::map<std::string, int> loads_;
-    std::map<std::string, int> generation_;
 };
 
 }  // namespace sw::ads
