@@ -38,7 +38,7 @@ bool IsOpenableLink(const std::string& url, std::string* why) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return refuse("bad scheme");
     if (scheme == "http" || scheme == "https") {
         if (url.compare(colon, 3, "://") != 0 || url.size() <= colon + 3) return refuse("no host");
-        if (std::string_view("/?#").find(url[colon + 3]) != std::string_view::npos) return refuse("no host");
+        if (std::string_view("/?#:").find(url[colon + 3]) != std::string_view::npos) return refuse("no host");
         return true;
     }
     if (scheme == "market") return true;  // the app store's own links

@@ -439,7 +439,7 @@ TEST_F(CrossPromoTest, OpenerPassesWebAndStoreLinksAndRefusesEverythingElse) {
         std::string("https://games.test/\0x", 21), "https://games.test/\x7f", "https://games.test/a b", "",
         " https://games.test/", "https://", "about:blank", "//games.test/x", "shell:open",
         "https://games.test/\xC2\x85x", "https://games.test/\xC2\x9B" "31m",  // C1 controls in UTF-8
-        "https:///etc/passwd", "http://?x", "https://#x"};  // an empty host
+        "https:///etc/passwd", "http://?x", "https://#x", "https://:443/x"};  // an empty host
     for (const auto& link : passed) EXPECT_TRUE(sw::App::OpenURL(link)) << link;
     EXPECT_EQ(opened, std::vector<std::string>(std::begin(passed), std::end(passed)));  // unchanged
     opened.clear();
