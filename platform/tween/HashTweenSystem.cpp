@@ -9,7 +9,6 @@ namespace sw {
 
 namespace {
 
-HashTweenSystem* g_current = nullptr;
 constexpr double kEndSlack = 1e-5;  // as for the primary tweens
 enum : std::uint8_t { kMove, kRotate, kScale, kShake };
 
@@ -42,27 +41,7 @@ void Write(SceneObject& o, std::uint8_t kind, bool local, Vec3 v) {
 
 }  // namespace
 
-HashTweenSystem* HashTweenSystem::Get() {
-    if (!g_current && Engine::Exists()) {
-        auto s = std::make_unique<HashTweenSystem>();
-        g_current = s.get();
-        Engine::Get().AdoptSystem(std::move(s));
-    }
-    return g_current;
-}
-
-HashTweenSystem* HashTweenSystem::Current() { return g_current; }
-
-HashTweenSystem::HashTweenSystem() {
-    items_.reserve(256);
-    cold_.reserve(256);
-    requests_.reserve(256);
-    due_.reserve(64);
-}
-
-HashTweenSystem::~HashTweenSystem() {
-    if (g_current == this) g_current = nullptr;
-}
+HashTweenSystem::HashTweenSystem() { SlotPool::Reserve(256, items_, cold_, requests_); }
 
 bool HashTweenSystem::Start(SceneObject* obj, Request request) {
     if (!obj || obj->destroyed()) return false;
@@ -73,16 +52,7 @@ bool HashTweenSystem::Start(SceneObject* obj, Request request) {
             Free(std::uint32_t(old));  // may erase the entry
         }
     }
-    std::uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-    } else {
-        slot = std::uint32_t(items_.size());
-        items_.emplace_back();
-        cold_.emplace_back();
-        requests_.emplace_back();
-    }
+    const std::uint32_t slot = slots_.Take(items_, cold_, requests_);
     Item& it = items_[slot];
     Cold& cold = cold_[slot];
     it = Item{};
@@ -115,7 +85,6 @@ bool HashTweenSystem::Start(SceneObject* obj, Request request) {
     }
     requests_[slot] = std::move(request);
     byObject_[obj].of[kind] = std::int32_t(slot);
-    ++active_;
     return true;
 }
 
@@ -127,8 +96,7 @@ void HashTweenSystem::Free(std::uint32_t slot) {
         if (std::all_of(of, of + kKinds, [](std::int32_t s) { return s < 0; })) byObject_.erase(f);
     }
     it.obj = nullptr;
-    free_.push_back(slot);
-    --active_;
+    slots_.Give(slot);
 }
 
 void HashTweenSystem::SetPaused(const SceneObject* obj, bool on) {
@@ -147,7 +115,7 @@ void HashTweenSystem::Stop(const SceneObject* obj) {
 }
 
 int HashTweenSystem::Count(const SceneObject* obj) const {
-    if (!obj) return active_;
+    if (!obj) return slots_.active();
     auto f = byObject_.find(obj);
     if (f == byObject_.end()) return 0;
     return int(std::count_if(f->second.of, f->second.of + kKinds, [](std::int32_t s) { return s >= 0; }));
@@ -227,7 +195,7 @@ inline void HashTweenSystem::Apply(Item& it, Cold& c, float u, bool end) {
 }
 
 void HashTweenSystem::Update(float dt, float) {
-    if (active_ == 0) return;
+    if (slots_.active() == 0) return;
     const int frame = Engine::Get().frameCount();
     const std::size_t n = items_.size();
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -246,7 +214,7 @@ void HashTweenSystem::Update(float dt, float) {
             if (end) {
                 if (SceneObject* target = cold_[i].target) {
                     std::string method = std::visit([](auto& a) { return std::move(a.onComplete); }, requests_[i]);
-                    due_.push_back({target, std::move(method)});
+                    due_.Add({target, std::move(method)});
                 }
                 Free(i);
             }
@@ -264,22 +232,18 @@ void HashTweenSystem::Update(float dt, float) {
         float u = std::max(0.0f, float(t) * it.invDuration);
         Apply(it, cold_[i], it.backward ? 1 - u : u, false);
     }
-    // Completions run after the pass, so they can start, stop or reload freely.
-    const int unloads = unloads_;
-    for (std::size_t i = 0; i < due_.size() && unloads_ == unloads; ++i) {
-        Due& c = due_[i];
-        if (c.target->destroyed()) continue;
+    due_.RunAll([](Due& c) {
+        if (c.target->destroyed()) return;
         if (!c.target->SendMessage(c.method)) {
             Engine& e = Engine::Get();
             e.ContentError("scene " + e.sceneName() + ": object \"" + c.target->name() + "\": no method \"" +
                            c.method + "\" for a hash-tween completion");
         }
-    }
-    due_.clear();
+    });
 }
 
 void HashTweenSystem::OnSceneUnload() {
-    ++unloads_;
+    due_.SceneUnloaded();
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
         Item& it = items_[i];
         if (!it.obj) continue;

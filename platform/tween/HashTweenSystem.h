@@ -7,21 +7,19 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/tween/CompletionQueue.h"
+#include "platform/tween/CurrentSystem.h"
 #include "platform/tween/HashTweenArgs.h"
+#include "platform/tween/SlotPool.h"
 
 namespace sw {
 
-class HashTweenSystem final : public EngineSystem {
+class HashTweenSystem final : public CurrentSystem<HashTweenSystem> {
 public:
     using Request = std::variant<MoveToArgs, RotateToArgs, ScaleToArgs, ShakeArgs>;
 
-    // The current engine's system, made on first use; nullptr without an engine.
-    static HashTweenSystem* Get();
-    static HashTweenSystem* Current();
-
     HashTweenSystem();
-    ~HashTweenSystem() override;
+    ~HashTweenSystem() override { Forget(); }
 
     // False if dropped: an equal request of the same kind is running on the object.
     bool Start(SceneObject* obj, Request request);
@@ -70,11 +68,9 @@ private:
     std::vector<Item> items_;
     std::vector<Cold> cold_;         // by slot, apart from the hot data
     std::vector<Request> requests_;  // by slot
-    std::vector<std::uint32_t> free_;
+    SlotPool slots_;
     std::unordered_map<const SceneObject*, Slots> byObject_;
-    std::vector<Due> due_;
-    int active_ = 0;
-    int unloads_ = 0;
+    CompletionQueue<Due> due_;
     std::uint32_t rand_ = 0x9E3779B9u;  // own source: shaking must not shift the game's random draws
 };
 

@@ -10,7 +10,6 @@ namespace sw {
 
 namespace {
 
-TweenSystem* g_current = nullptr;
 // Across engines too, so a handle from an earlier engine never matches a new tween.
 std::uint32_t g_nextGen = 1;
 
@@ -29,40 +28,11 @@ bool OwnerLive(const Component* c) { return !c->destroyed() && !c->object().dest
 
 }  // namespace
 
-TweenSystem* TweenSystem::Get() {
-    if (!g_current && Engine::Exists()) {
-        auto s = std::make_unique<TweenSystem>();
-        g_current = s.get();
-        Engine::Get().AdoptSystem(std::move(s));
-    }
-    return g_current;
-}
-
-TweenSystem* TweenSystem::Current() { return g_current; }
-
-TweenSystem::TweenSystem() {
-    items_.reserve(256);
-    shapes_.reserve(256);
-    callbacks_.reserve(256);
-    due_.reserve(64);
-}
-
-TweenSystem::~TweenSystem() {
-    if (g_current == this) g_current = nullptr;
-}
+TweenSystem::TweenSystem() { SlotPool::Reserve(256, items_, shapes_, callbacks_); }
 
 Tween TweenSystem::Start(SceneObject* obj, Kind kind, Vec3 target, float duration) {
     if (!obj || obj->destroyed()) return {};
-    std::uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-    } else {
-        slot = std::uint32_t(items_.size());
-        items_.emplace_back();
-        shapes_.emplace_back();
-        callbacks_.emplace_back();
-    }
+    const std::uint32_t slot = slots_.Take(items_, shapes_, callbacks_);
     Item& it = items_[slot];
     it = Item{};
     it.obj = obj;
@@ -73,7 +43,6 @@ Tween TweenSystem::Start(SceneObject* obj, Kind kind, Vec3 target, float duratio
     shapes_[slot].target = target;
     it.duration = std::max(0.0f, duration);
     it.bornFrame = Engine::Get().frameCount();
-    ++active_;
     return Tween(slot, it.gen);
 }
 
@@ -113,8 +82,7 @@ int TweenSystem::KillAll(const SceneObject* obj) {
 void TweenSystem::Free(std::uint32_t slot) {
     items_[slot].obj = nullptr;
     callbacks_[slot] = Callback{};
-    free_.push_back(slot);
-    --active_;
+    slots_.Give(slot);
 }
 
 void TweenSystem::Begin(Item& it, Shape& sh) {
@@ -189,7 +157,7 @@ inline void TweenSystem::Apply(Item& it, Shape& sh, float u, bool end) {
 }
 
 void TweenSystem::Update(float dt, float) {
-    if (active_ == 0) return;
+    if (slots_.active() == 0) return;
     const int frame = Engine::Get().frameCount();
     const std::size_t n = items_.size();
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -207,21 +175,17 @@ void TweenSystem::Update(float dt, float) {
         Apply(it, shapes_[i], end ? 1.0f : float(t) * it.invDuration, end);
         if (end) {
             Callback& cb = callbacks_[i];
-            if (cb.fn) due_.push_back(std::move(cb));
+            if (cb.fn) due_.Add(std::move(cb));
             Free(i);
         }
     }
-    // Callbacks run after the pass, so they can start, kill or reload freely.
-    const int unloads = unloads_;
-    for (std::size_t i = 0; i < due_.size() && unloads_ == unloads; ++i) {
-        Callback& cb = due_[i];
+    due_.RunAll([](Callback& cb) {
         if (!cb.owner || OwnerLive(cb.owner)) cb.fn();
-    }
-    due_.clear();
+    });
 }
 
 void TweenSystem::OnSceneUnload() {
-    ++unloads_;
+    due_.SceneUnloaded();
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
         if (!items_[i].obj) continue;
         if (!Engine::Kept(items_[i].obj)) { Free(i); continue; }

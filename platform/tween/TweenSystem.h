@@ -5,22 +5,19 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/tween/CompletionQueue.h"
+#include "platform/tween/CurrentSystem.h"
+#include "platform/tween/SlotPool.h"
 #include "platform/tween/Tween.h"
 
 namespace sw {
 
-class TweenSystem final : public EngineSystem {
+class TweenSystem final : public CurrentSystem<TweenSystem> {
 public:
     enum class Kind : std::uint8_t { Move, MoveX, MoveY, LocalMoveX, LocalMoveY, Rotate, LocalRotate, Scale, Punch, Jump };
 
-    // The current engine's system, made on first use; nullptr without an engine.
-    static TweenSystem* Get();
-    // Only if it exists already.
-    static TweenSystem* Current();
-
     TweenSystem();
-    ~TweenSystem() override;
+    ~TweenSystem() override { Forget(); }
 
     Tween Start(SceneObject* obj, Kind kind, Vec3 target, float duration);
     // Punch: vibrato and elasticity; jump: power and number of jumps.
@@ -31,7 +28,7 @@ public:
     void Kill(Tween h);
     bool IsActive(Tween h) const;
     int KillAll(const SceneObject* obj);
-    int active() const { return active_; }
+    int active() const { return slots_.active(); }
 
     void Update(float dt, float unscaledDt) override;
     void OnSceneUnload() override;
@@ -67,10 +64,8 @@ private:
     std::vector<Item> items_;
     std::vector<Shape> shapes_;        // by slot, apart from the hot data
     std::vector<Callback> callbacks_;  // by slot
-    std::vector<std::uint32_t> free_;
-    std::vector<Callback> due_;        // completions of this frame
-    int active_ = 0;
-    int unloads_ = 0;
+    SlotPool slots_;
+    CompletionQueue<Callback> due_;
 };
 
 }  // namespace sw
