@@ -2,6 +2,7 @@
 // guarded failures, reward routing and the singleton rule, against scripted network clients.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "ads/AdCalls.h"
@@ -255,6 +256,36 @@ TEST(AdCallsRewards, UnlockWithoutTheColouringStepReachesOnlySubscribers) {
     EXPECT_EQ(scene3::instance, nullptr);
     AdCalls::instance->RewardVideo("UnlockSlime");
     EXPECT_EQ(PrefUnlocks(), 0);
+}
+
+// An unlock earned through the facade is on disk at once: after a restart the colouring step
+// starts with the colour `off` on exactly the overlays whose key holds 2.
+TEST(AdCallsRewards, AnEarnedUnlockIsKeptAcrossARestartAndShownWhenTheStepStarts) {
+    std::string dir = ::testing::TempDir() + "ads_unlock_prefs";
+    std::filesystem::remove_all(dir);
+    HarnessOptions o = MemoryMb(1535);  // rewards are granted at once
+    o.prefsDir = dir;
+    auto alphas = [](Harness& h) {
+        std::vector<float> a;
+        for (int n = 2; n <= 6; ++n) a.push_back(sw::GetSpriteColor(h.Find("Lock" + std::to_string(n))).a);
+        return a;
+    };
+    {
+        AdsTestClients clients;
+        Harness h(o);
+        ASSERT_TRUE(h.LoadText(AdsScene(swtest::AdsStep3Objects()), "scene3"));
+        EXPECT_EQ(alphas(h), (std::vector<float>{1, 1, 1, 1, 1})) << "a fresh install keeps every lock";
+        sw::App::SetPref("ID3", 1);  // any value but 2 stays locked
+        sw::App::SetPref("ID6", 2);
+        scene3::instance->slimeID = 5;
+        AdCalls::instance->RewardVideo("UnlockSlime");
+    }
+    AdsTestClients clients;
+    Harness h(o);
+    ASSERT_TRUE(h.LoadText(AdsScene(swtest::AdsStep3Objects()), "scene3"));
+    EXPECT_EQ(sw::App::GetPref("ID5"), 2);
+    EXPECT_EQ(alphas(h), (std::vector<float>{1, 1, 1, 0.25f, 0.25f}));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AdSingletons, ALaterCopyRemovesItselfAndTheFirstKeepsItsState) {
