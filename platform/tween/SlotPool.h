@@ -2,6 +2,7 @@
 // Which slots of a system's parallel columns (the hot data a frame touches, apart from the
 // rest) are in use. Freed slots are reused, so a frame with nothing starting or ending
 // allocates nothing.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
