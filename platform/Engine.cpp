@@ -476,6 +476,8 @@ void Engine::ProcessUpdates() {
     std::size_t keep = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = updatables_[i];
+        // Components live apart in memory: ask for the ones a few steps ahead early.
+        if (i + 4 < n) __builtin_prefetch(updatables_[i + 4]);
         if (c->destroyed_) continue;
         updatables_[keep++] = c;
         if (c->started_ && c->enabled_ && c->enableRaised_) c->Update();
