@@ -37,12 +37,13 @@ bool SceneObject::persistent() const {
 
 void SceneObject::setLocalRotation(Quat q) {
     localRot_ = q;
+    rotStale_ = false;
     localEuler_ = q.euler();
 }
 
-void SceneObject::setLocalEulerAngles(Vec3 e) {
-    localEuler_ = e;
-    localRot_ = Quat::Euler(e);
+void SceneObject::SyncRotation() const {
+    localRot_ = Quat::Euler(localEuler_);
+    rotStale_ = false;
 }
 
 void SceneObject::RotateLocalZ(float degrees) {
@@ -51,16 +52,8 @@ void SceneObject::RotateLocalZ(float degrees) {
     setLocalEulerAngles(e);
 }
 
-Vec3 SceneObject::position() const {
-    return parent_ ? parent_->TransformPoint(localPos_) : localPos_;
-}
-
-void SceneObject::setPosition(Vec3 world) {
-    localPos_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
 Quat SceneObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRot_ : localRot_;
+    return parent_ ? parent_->rotation() * localRotation() : localRotation();
 }
 
 void SceneObject::setRotation(Quat world) {
@@ -84,13 +77,13 @@ Vec3 SceneObject::lossyScale() const {
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
-    Vec3 p = localPos_ + localRot_ * Scale(localScale_, local);
+    Vec3 p = localPos_ + localRotation() * Scale(localScale_, local);
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Vec3 q = localRot_.inverse() * (p - localPos_);
+    Vec3 q = localRotation().inverse() * (p - localPos_);
     auto safe = [](float a, float s) { return s != 0 ? a / s : 0.0f; };
     return {safe(q.x, localScale_.x), safe(q.y, localScale_.y), safe(q.z, localScale_.z)};
 }

@@ -39,15 +39,22 @@ public:
     // --- transform ---
     Vec3 localPosition() const { return localPos_; }
     void setLocalPosition(Vec3 p) { localPos_ = p; }
-    Quat localRotation() const { return localRot_; }
+    Quat localRotation() const {
+        if (rotStale_) SyncRotation();
+        return localRot_;
+    }
     void setLocalRotation(Quat q);
     Vec3 localEulerAngles() const { return localEuler_; }
-    void setLocalEulerAngles(Vec3 e);
+    // The quaternion follows when first read: turning every frame costs no trigonometry.
+    void setLocalEulerAngles(Vec3 e) {
+        localEuler_ = e;
+        rotStale_ = true;
+    }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) { localScale_ = s; }
 
-    Vec3 position() const;
-    void setPosition(Vec3 world);
+    Vec3 position() const { return parent_ ? parent_->TransformPoint(localPos_) : localPos_; }
+    void setPosition(Vec3 world) { localPos_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
     Quat rotation() const;
     void setRotation(Quat world);
     Vec3 eulerAngles() const;  // world, each in [0, 360) unless no parent (then as set)
@@ -130,15 +137,17 @@ private:
     void RemoveChild(SceneObject* c);
     void ActivationChanged(bool nowActive);
     Quat parentRotation() const { return parent_ ? parent_->rotation() : Quat{}; }
+    void SyncRotation() const;
 
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_ = true;
     bool destroyed_ = false;
     bool persistentRoot_ = false;
+    mutable bool rotStale_ = false;  // localRot_ lags behind localEuler_
     Scene* scene_ = nullptr;
     Vec3 localPos_{};
-    Quat localRot_{};
+    mutable Quat localRot_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     SceneObject* parent_ = nullptr;

@@ -387,6 +387,26 @@ TEST(EngineObjects, ReparentingKeepsTheWorldPlacement) {
     EXPECT_EQ(p->childCount(), 0);
 }
 
+TEST(EngineObjects, RotationReadsFollowTheLastWriteOfAnglesOrQuaternion) {
+    Harness h;
+    h.LoadText(R"({"objects": []})");
+    SceneObject* p = h.engine().CreateObject("P");
+    SceneObject* c = h.engine().CreateObject("C");
+    c->SetParent(p);
+    c->setLocalPosition({1, 0, 0});
+    p->setLocalEulerAngles({10, 20, 30});
+    EXPECT_EQ(p->localRotation(), Quat::Euler({10, 20, 30}));
+    p->setLocalEulerAngles({0, 0, 90});  // the child follows the latest angles
+    EXPECT_NEAR(c->position().x, 0, 1e-5f);
+    EXPECT_NEAR(c->position().y, 1, 1e-5f);
+    // A quaternion written after angles is kept as given, not rebuilt from its angles.
+    const Quat q = Quat::AngleAxis(40, {1, 2, 3});
+    p->setLocalEulerAngles({5, 6, 7});
+    p->setLocalRotation(q);
+    EXPECT_EQ(p->localRotation(), q);
+    EXPECT_EQ(p->rotation(), q);
+}
+
 TEST(EngineObjects, FindObjectIsExactCaseSensitiveAndSeesOnlyActiveObjects) {
     HarnessOptions lax;
     lax.strict = false;
