@@ -139,18 +139,20 @@ private:
     Quat parentRotation() const { return parent_ ? parent_->rotation() : Quat{}; }
     void SyncRotation() const;
 
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // Flags and transform first, right after `index`: what per-frame motion reads and
+    // writes shares the object's first two cache lines.
     bool active_ = true;
     bool destroyed_ = false;
     bool persistentRoot_ = false;
     mutable bool rotStale_ = false;  // localRot_ lags behind localEuler_
-    Scene* scene_ = nullptr;
     Vec3 localPos_{};
     mutable Quat localRot_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     SceneObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    Scene* scene_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -3,7 +3,7 @@
 // progress; every curve starts at 0 and ends at 1 (back and elastic overshoot in between).
 namespace sw {
 
-enum class Ease {
+enum class Ease : unsigned char {
     Linear,
     InQuad, OutQuad, InOutQuad,
     InCubic, OutCubic, InOutCubic,

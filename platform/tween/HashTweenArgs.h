@@ -14,7 +14,7 @@ class SceneObject;
 
 // none: run once; Loop: restart from the start value for ever; PingPong: to the target and
 // back for ever.
-enum class LoopType { None, Loop, PingPong };
+enum class LoopType : unsigned char { None, Loop, PingPong };
 
 // Axes given by `position` (all three) and/or x, y, z (those override `position`); the
 // others stay as they are. With speed > 0 the duration is distance / speed, fixed when the

@@ -34,7 +34,8 @@ public:
 
 private:
     static constexpr int kKinds = 4;  // the request's variant index
-    // What a frame touches, in one cache line; the rest lives in Cold.
+    // What a frame touches, in one cache line (Ease and LoopType are a byte each); the rest
+    // lives in Cold.
     struct Item {
         SceneObject* obj = nullptr;  // nullptr: free slot
         double elapsed = 0;
@@ -47,6 +48,7 @@ private:
         Ease ease = Ease::OutExpo;
         bool paused = false, started = false, local = false, backward = false;
     };
+    static_assert(sizeof(Item) <= 64);
     struct Cold {
         SceneObject* target = nullptr;  // completion target; nullptr: call nothing
         float time = 0, speed = 0;
