@@ -292,6 +292,9 @@ void Engine::Schedule(Component* owner, const std::string& method, float delay) 
 void Engine::CancelInvokes(Component* owner) {
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [owner](const Call& c) { return c.owner == owner; }),
                  calls_.end());
+    // Calls already taken as due this frame, not yet run.
+    for (auto& c : callsDue_)
+        if (c.owner == owner) c.owner = nullptr;
 }
 
 void Engine::StartRoutine(Component* owner, Routine r) {
@@ -315,11 +318,13 @@ void Engine::ResumeAfter(Routine::Handle h, float seconds, bool realTime) {
 }
 
 void Engine::StopRoutines(Component* owner) {
-    for (auto& w : wakes_)
-        if (w.owner == owner && w.h) {
-            w.h.destroy();
-            w.h = {};
-        }
+    // Also the ones waking later this frame; the routine running now is in neither list.
+    for (auto* list : {&wakes_, &wakesDue_})
+        for (auto& w : *list)
+            if (w.owner == owner && w.h) {
+                w.h.destroy();
+                w.h = {};
+            }
 }
 
 std::size_t Engine::pendingCalls() const {
@@ -357,7 +362,11 @@ void Engine::ProcessScheduler() {
             ++i;
         }
     }
-    for (auto& w : wakesDue_) {
+    for (auto& due : wakesDue_) {
+        // Taken out of the list before it runs: a stop from here on cannot reach it twice.
+        Wake w = due;
+        due.h = {};
+        if (!w.h) continue;  // stopped by a routine or call earlier this frame
         if (!OwnerLive(w.owner)) {
             w.h.destroy();
             continue;
@@ -456,7 +465,9 @@ void Engine::RunFrame(float realDt) {
 
 void Engine::ProcessStarts() {
     if (toStart_.empty()) return;
-    std::vector<Component*> batch;
+    // Both lists keep their capacity: components waiting on inactive objects cost no allocation.
+    std::vector<Component*>& batch = startBatch_;
+    batch.clear();
     batch.swap(toStart_);
     for (auto* c : batch) {
         if (c->destroyed_ || c->object().destroyed()) continue;
@@ -536,7 +547,8 @@ void Engine::ProcessInput() {
         Collider* c = PickCollider(input_.pointer);
         pressed_ = c ? &c->object() : nullptr;
         if (pressed_) {
-            for (std::size_t i = 0; i < pressed_->components_.size() && pressed_; ++i) {
+            // A press hook may destroy the pressed object (pressed_ clears): test it first.
+            for (std::size_t i = 0; pressed_ && i < pressed_->components_.size(); ++i) {
                 Component* comp = pressed_->components_[i].get();
                 if (!comp->destroyed_ && comp->enabled_ && comp->enableRaised_) comp->OnPointerDown();
             }
@@ -649,6 +661,10 @@ void Engine::PerformSceneLoad() {
 
 void Engine::UnloadScene() {
     pressed_ = nullptr;
+    // Objects taken off a kept parent belong to the scene again.
+    for (auto& o : persistent_)
+        if (!o->destroyed() && !o->persistent()) objects_.push_back(std::move(o));
+    persistent_.erase(std::remove(persistent_.begin(), persistent_.end(), nullptr), persistent_.end());
     // Objects parented under a kept object after it was marked stay with it.
     for (auto& o : objects_)
         if (o && !o->destroyed() && o->persistent()) persistent_.push_back(std::move(o));

@@ -206,7 +206,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> persistent_;  // survive loads
     std::unordered_map<std::string, std::vector<SceneObject*>> byName_;
     std::vector<Component*> updatables_;
-    std::vector<Component*> toStart_;
+    std::vector<Component*> toStart_, startBatch_;
     std::vector<Collider*> colliders_;
     std::vector<ParticleSystem*> particles_;
     std::vector<std::pair<Collider*, Collider*>> overlaps_, overlapsNext_;

@@ -12,17 +12,19 @@ Registry& Registry::Get() {
 }
 
 TypeInfo& Registry::Add(const std::string& name, std::type_index ti) {
-    auto info = std::make_unique<TypeInfo>();
-    info->name = name;
-    TypeInfo* raw = info.get();
-    byName_[name] = std::move(info);
+    // Every description lives as long as the registry: a name given twice must not free
+    // the one its type (and the type's components) still point to.
+    all_.push_back(std::make_unique<TypeInfo>());
+    TypeInfo* raw = all_.back().get();
+    raw->name = name;
+    byName_[name] = raw;
     byType_[ti] = raw;
     return *raw;
 }
 
 const TypeInfo* Registry::Find(const std::string& name) const {
     auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second.get();
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* Registry::Find(std::type_index ti) const {

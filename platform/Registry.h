@@ -75,7 +75,8 @@ public:
     std::vector<std::string> Names() const;
 
 private:
-    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
+    std::vector<std::unique_ptr<TypeInfo>> all_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 

@@ -1,0 +1,178 @@
+// Hooks that change the ground under the engine while it walks its lists: a press that
+// destroys what it pressed, objects that leave a kept parent, cancels that reach calls and
+// routines already due in the same frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Api.h"
+#include "platform/Registry.h"
+#include "support/Harness.h"
+
+using namespace sw;
+using swtest::Harness;
+
+namespace {
+
+// Logs its pointer hooks and its end; on a press it can destroy its object or the parent.
+class ReentPress : public Component {
+public:
+    std::string label;
+    std::string onPress;  // "", "self" or "parent"
+    void OnPointerDown() override {
+        Log(label + " down");
+        if (onPress == "self") Destroy(&object());
+        if (onPress == "parent") Destroy(object().parent());
+    }
+    void OnPointerUp() override { Log(label + " up"); }
+    void OnDestroy() override { Log(label + " destroyed"); }
+};
+
+// Delayed calls and routines that cancel others of the same frame.
+class ReentTimer : public Component {
+public:
+    std::string label;
+    ReentTimer* victim = nullptr;  // whose routines a routine of this one stops
+    void CancelAll() {
+        Log(label + " cancels");
+        CancelInvokes();
+    }
+    void Late() { Log(label + " late"); }
+    Routine StopOther() {
+        co_await WaitSeconds(0.5f);
+        victim->StopAllRoutines();
+        Log(label + " stopped the other");
+    }
+    Routine StopOwn() {
+        co_await WaitSeconds(0.5f);
+        StopAllRoutines();
+        Log(label + " stopped its own");  // the running routine itself runs on
+    }
+    Routine Tick() {
+        co_await WaitSeconds(0.5f);
+        Log(label + " resumed");
+    }
+};
+
+}  // namespace
+
+SW_COMPONENT(ReentPress) { t.field("label", &ReentPress::label).field("onPress", &ReentPress::onPress); }
+SW_COMPONENT(ReentTimer) {
+    t.field("label", &ReentTimer::label)
+        .field("victim", &ReentTimer::victim)
+        .method("CancelAll", &ReentTimer::CancelAll)
+        .method("Late", &ReentTimer::Late);
+}
+
+TEST(EngineReentry, APressThatDestroysThePressedObjectOrItsParentEndsThePress) {
+    struct Case { const char* mode; const char* gone; };
+    const Case cases[] = {{"self", "Target"}, {"parent", "Holder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Harness h;
+        h.LoadText(std::string(R"({"objects": [
+          {"name": "Holder", "position": [-3, 0, 0], "children": [
+            {"name": "Target", "components": [{"type": "BoxCollider"},
+              {"type": "ReentPress", "label": "target", "onPress": ")") + c.mode + R"("},
+              {"type": "ReentPress", "label": "second"}]}]},
+          {"name": "Other", "position": [3, 0, 0], "components": [{"type": "BoxCollider"},
+            {"type": "ReentPress", "label": "other"}]}
+        ]})");
+        h.PointerAt({-3, 0, 0}, true);
+        h.Frames(3);  // press, then held: nothing is left to drag
+        h.PointerAt({-3, 0, 0}, false);
+        h.Frames(1);
+        EXPECT_EQ(h.CountLogged("target down"), 1);
+        EXPECT_TRUE(h.Logged("target destroyed"));
+        EXPECT_FALSE(h.Logged("second down"));  // its object went before its turn
+        EXPECT_FALSE(h.Logged("target up"));
+        EXPECT_EQ(h.engine().pressedObject(), nullptr);
+        EXPECT_EQ(h.Find(c.gone), nullptr);
+        // The next press works as ever.
+        h.Tap({3, 0, 0});
+        EXPECT_EQ(h.CountLogged("other down"), 1);
+        EXPECT_EQ(h.CountLogged("other up"), 1);
+    }
+}
+
+TEST(EngineReentry, ObjectsThatLeaveAKeptParentEndWithTheNextScene) {
+    Harness h;
+    h.LoadText(R"({"objects": [
+      {"name": "Keeper", "persistent": true, "children": [
+        {"name": "Stays", "components": [{"type": "ReentPress", "label": "stays"}]},
+        {"name": "LeavesEarly", "components": [{"type": "ReentPress", "label": "early"}]},
+        {"name": "MovesToScene", "components": [{"type": "ReentPress", "label": "moves"}]}]},
+      {"name": "Local"}
+    ]})", "first");
+    SceneObject* keeper = h.Find("Keeper");
+    // Marked kept with its parent, taken off before any load.
+    h.Find("LeavesEarly")->SetParent(nullptr);
+    h.Find("MovesToScene")->SetParent(h.Find("Local"));
+    SceneObject* carried = h.engine().CreateObject("Carried", keeper);
+    carried->AddComponent<ReentPress>()->label = "carried";
+    h.LoadText(R"({"objects": []})", "second");
+    EXPECT_EQ(h.Find("LeavesEarly"), nullptr);
+    EXPECT_TRUE(h.Logged("early destroyed"));
+    EXPECT_EQ(h.Find("MovesToScene"), nullptr);
+    EXPECT_TRUE(h.Logged("moves destroyed"));
+    ASSERT_EQ(h.Find("Carried"), carried);
+
+    // Carried through one load, then taken off: it belongs to this scene now.
+    carried->SetParent(nullptr);
+    h.LoadText(R"({"objects": []})", "third");
+    EXPECT_EQ(h.Find("Carried"), nullptr);
+    EXPECT_TRUE(h.Logged("carried destroyed"));
+    EXPECT_EQ(h.Find("Keeper"), keeper);
+    EXPECT_NE(h.Find("Stays"), nullptr);
+    EXPECT_FALSE(h.Logged("stays destroyed"));
+}
+
+TEST(EngineReentry, CancellingReachesCallsAndRoutinesDueInTheSameFrame) {
+    Harness h;
+    h.LoadText(R"({"objects": [
+      {"name": "X", "components": [{"type": "ReentTimer", "label": "x", "victim": "Y"}]},
+      {"name": "Y", "components": [{"type": "ReentTimer", "label": "y"}]}
+    ]})");
+    auto* x = h.Find("X")->GetComponent<ReentTimer>();
+    auto* y = h.Find("Y")->GetComponent<ReentTimer>();
+
+    // Two calls of one owner due together: the first cancels the second.
+    x->InvokeLater("CancelAll", 0.5f);
+    x->InvokeLater("Late", 0.5f);
+    h.Run(1.0f);
+    EXPECT_TRUE(h.Logged("x cancels"));
+    EXPECT_FALSE(h.Logged("x late"));
+
+    // A routine stops another owner's routine that wakes in the same frame.
+    x->StartRoutine(x->StopOther());
+    y->StartRoutine(y->Tick());
+    h.Run(1.0f);
+    EXPECT_TRUE(h.Logged("x stopped the other"));
+    EXPECT_FALSE(h.Logged("y resumed"));
+
+    // A routine stopping its own owner's routines: the others of this frame end, it goes on.
+    y->StartRoutine(y->StopOwn());
+    y->StartRoutine(y->Tick());
+    h.Run(1.0f);
+    EXPECT_TRUE(h.Logged("y stopped its own"));
+    EXPECT_FALSE(h.Logged("y resumed"));
+    EXPECT_EQ(h.engine().pendingCalls(), 0u);
+}
+
+namespace {
+class ReentFirstOfName : public Component {};
+class ReentSecondOfName : public Component {};
+}  // namespace
+
+TEST(EngineRegistry, ATypeNameRegisteredTwiceLeavesTheEarlierTypeIntact) {
+    const ComponentRegistration<ReentFirstOfName> first("ReentTwice", [](TypeBuilder<ReentFirstOfName>&) {});
+    const ComponentRegistration<ReentSecondOfName> second("ReentTwice", [](TypeBuilder<ReentSecondOfName>&) {});
+    const TypeInfo* a = Registry::Get().Find(std::type_index(typeid(ReentFirstOfName)));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->name, "ReentTwice");
+    auto made = a->create();
+    EXPECT_NE(dynamic_cast<ReentFirstOfName*>(made.get()), nullptr);
+    // Content names reach the later registration, as before.
+    auto byName = Registry::Get().Find("ReentTwice")->create();
+    EXPECT_NE(dynamic_cast<ReentSecondOfName*>(byName.get()), nullptr);
+}
