@@ -108,6 +108,28 @@ static void BM_Frame1000x3(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame1000x3)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The same frame with 200 inactive objects whose components wait to start (popups, next
+// buttons, ad overlays): waiting must cost no allocation either.
+static void BM_Frame1000x3Sleeping200(benchmark::State& state) {
+    sw::Engine engine(Headless());
+    std::string text = SceneOf(1000, 3);
+    std::string sleeping;
+    for (int i = 0; i < 200; ++i)
+        sleeping += ",{\"name\": \"Asleep" + std::to_string(i) +
+                    "\", \"active\": false, \"components\": [{\"type\": \"BenchIdle\"}]}";
+    text.insert(text.size() - 2, sleeping);
+    engine.LoadSceneFromText("bench", text, "bench.json");
+    for (int i = 0; i < 10; ++i) engine.Step();
+    long long before = g_allocs.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        engine.Step();
+        ++frames;
+    }
+    state.counters["allocs/frame"] = double(g_allocs.load() - before) / double(frames ? frames : 1);
+}
+BENCHMARK(BM_Frame1000x3Sleeping200)->Unit(benchmark::kMicrosecond);
+
 // FindObject among N objects: the same cost whatever N.
 static void BM_FindObject(benchmark::State& state) {
     sw::Engine engine(Headless());
