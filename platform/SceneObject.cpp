@@ -60,18 +60,6 @@ void SceneObject::setRotation(Quat world) {
     setLocalRotation(parent_ ? parent_->rotation().inverse() * world : world);
 }
 
-Vec3 SceneObject::eulerAngles() const {
-    return parent_ ? rotation().euler() : localEuler_;
-}
-
-void SceneObject::setEulerAngles(Vec3 world) {
-    if (!parent_) {
-        setLocalEulerAngles(world);
-        return;
-    }
-    setRotation(Quat::Euler(world));
-}
-
 Vec3 SceneObject::lossyScale() const {
     return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
 }

@@ -57,8 +57,12 @@ public:
     void setPosition(Vec3 world) { localPos_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
     Quat rotation() const;
     void setRotation(Quat world);
-    Vec3 eulerAngles() const;  // world, each in [0, 360) unless no parent (then as set)
-    void setEulerAngles(Vec3 world);
+    // World, each in [0, 360) unless no parent (then as set).
+    Vec3 eulerAngles() const { return parent_ ? rotation().euler() : localEuler_; }
+    void setEulerAngles(Vec3 world) {
+        if (!parent_) setLocalEulerAngles(world);
+        else setRotation(Quat::Euler(world));
+    }
     Vec3 lossyScale() const;
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
     Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }

@@ -32,7 +32,7 @@ float InOutPow(float t, int n) {
 
 }  // namespace
 
-float Evaluate(Ease e, float t) {
+float EvaluateCurve(Ease e, float t) {
     if (!(t > 0)) return 0;  // also NaN
     if (t >= 1) return 1;
     switch (e) {

@@ -17,8 +17,18 @@ enum class Ease : unsigned char {
     InBounce, OutBounce, InOutBounce,
 };
 
+float EvaluateCurve(Ease e, float t);  // see Evaluate
+
 // t is clamped to [0, 1]; the ends are exact (Evaluate(e, 0) == 0, Evaluate(e, 1) == 1).
-float Evaluate(Ease e, float t);
+// The facilities' defaults are worked out in place, the others out of line.
+inline float Evaluate(Ease e, float t) {
+    if (e == Ease::Linear || e == Ease::OutQuad) {
+        if (!(t > 0)) return 0;  // also NaN
+        if (t >= 1) return 1;
+        return e == Ease::Linear ? t : 1 - (1 - t) * (1 - t);
+    }
+    return EvaluateCurve(e, t);
+}
 // "OutQuad", "InOutElastic", ... (logs and test names).
 const char* EaseName(Ease e);
 

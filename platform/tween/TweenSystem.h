@@ -46,6 +46,7 @@ private:
         Ease ease = Ease::OutQuad;
         bool started = false;
     };
+    static_assert(sizeof(Item) <= 64);
     struct Shape {
         Vec3 target;  // as given (a punch: the punch vector)
         Vec3 last;    // a punch's last written position
