@@ -46,6 +46,21 @@ void Write(SceneObject& o, std::uint8_t kind, bool local, Vec3 v) {
     }
 }
 
+// One property of the object, read and written through the given accessors, so each kind's
+// code is plain and free of further dispatch.
+template <Vec3 (SceneObject::*Get)() const, void (SceneObject::*Set)(Vec3), class Item>
+inline void Place(SceneObject& o, const Item& it, float e, bool end) {
+    Vec3 v = end ? it.to : Lerp(it.from, it.to, e);
+    if (it.axes != 7) {
+        // Other motion may own the unnamed axes.
+        Vec3 cur = (o.*Get)();
+        if (!(it.axes & 1)) v.x = cur.x;
+        if (!(it.axes & 2)) v.y = cur.y;
+        if (!(it.axes & 4)) v.z = cur.z;
+    }
+    (o.*Set)(v);
+}
+
 }  // namespace
 
 HashTweenSystem::HashTweenSystem() { SlotPool::Reserve(256, items_, cold_, requests_); }
@@ -184,21 +199,18 @@ inline void HashTweenSystem::Apply(Item& it, Cold& c, float u, bool end) {
         c.last = p;
         return;
     }
-    Vec3 v;
-    if (end) {
-        v = it.to;
-    } else {
-        float e = it.ease == Ease::Linear ? u : Evaluate(it.ease, u);
-        v = Lerp(it.from, it.to, e);
+    const float e = end ? 1.0f : it.ease == Ease::Linear ? u : Evaluate(it.ease, u);
+    switch (it.kind) {
+    case kRotate:
+        if (it.local) Place<&SceneObject::localEulerAngles, &SceneObject::setLocalEulerAngles>(o, it, e, end);
+        else Place<&SceneObject::eulerAngles, &SceneObject::setEulerAngles>(o, it, e, end);
+        break;
+    case kScale: Place<&SceneObject::localScale, &SceneObject::setLocalScale>(o, it, e, end); break;
+    default:
+        if (it.local) Place<&SceneObject::localPosition, &SceneObject::setLocalPosition>(o, it, e, end);
+        else Place<&SceneObject::position, &SceneObject::setPosition>(o, it, e, end);
+        break;
     }
-    if (it.axes != 7) {
-        // Other motion may own the unnamed axes.
-        Vec3 cur = Read(o, it.kind, it.local);
-        if (!(it.axes & 1)) v.x = cur.x;
-        if (!(it.axes & 2)) v.y = cur.y;
-        if (!(it.axes & 4)) v.z = cur.z;
-    }
-    Write(o, it.kind, it.local, v);
 }
 
 void HashTweenSystem::Update(float dt, float) {
