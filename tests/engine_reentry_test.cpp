@@ -7,6 +7,7 @@
 
 #include "platform/Api.h"
 #include "platform/Registry.h"
+#include "platform/components/Button.h"
 #include "support/Harness.h"
 
 using namespace sw;
@@ -92,6 +93,36 @@ TEST(EngineReentry, APressThatDestroysThePressedObjectOrItsParentEndsThePress) {
         h.Tap({3, 0, 0});
         EXPECT_EQ(h.CountLogged("other down"), 1);
         EXPECT_EQ(h.CountLogged("other up"), 1);
+    }
+}
+
+TEST(EngineReentry, AButtonSwitchedOffOrHiddenWhileHeldIsNotLeftPressed) {
+    struct Case { const char* what; void (*set)(SceneObject*, bool); };
+    const Case cases[] = {
+        {"switched off", [](SceneObject* b, bool on) { SetButtonInteractable(b, on); }},
+        {"hidden", [](SceneObject* b, bool on) { b->SetActive(on); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.LoadText(R"({"objects": [
+          {"name": "Go", "components": [{"type": "SpriteRenderer"}, {"type": "BoxCollider"},
+            {"type": "Button", "onClick": [{"target": "Go", "method": "Late"}]}, {"type": "ReentTimer", "label": "go"}]}
+        ]})");
+        SceneObject* go = h.Find("Go");
+        auto* button = go->GetComponent<Button>();
+        h.PointerAt({0, 0, 0}, true);
+        h.Frames(1);
+        ASSERT_TRUE(button->held());
+        c.set(go, false);
+        h.Frames(1);
+        h.PointerAt({0, 0, 0}, false);  // released while off: the button never hears it
+        h.Frames(1);
+        c.set(go, true);
+        EXPECT_FALSE(button->held()) << "drawn pressed until the next press";
+        EXPECT_FALSE(h.Logged("go late"));
+        h.Tap({0, 0, 0});
+        EXPECT_EQ(h.CountLogged("go late"), 1);
     }
 }
 

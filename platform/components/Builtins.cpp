@@ -63,6 +63,11 @@ void Button::OnPointerUp() {
     pressedInside = false;
 }
 
+void Button::OnDisable() {
+    held_ = false;
+    pressedInside = false;
+}
+
 void Button::Click() {
     // Copy: a handler may load a scene or rewire buttons.
     auto calls = onClick;

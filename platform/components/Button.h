@@ -29,6 +29,8 @@ public:
 
     void OnPointerDown() override;
     void OnPointerUp() override;
+    // Switched off or hidden while held, it hears no release: it lets go here.
+    void OnDisable() override;
     bool pressedInside = false;
 
 private:
