@@ -184,7 +184,8 @@ void HashTweenSystem::Begin(Item& it, Cold& c) {
     it.invDuration = it.duration > 0 ? 1 / it.duration : 0;
 }
 
-inline void HashTweenSystem::Apply(Item& it, Cold& c, float u, bool end) {
+// Inlined into the loop, so a frame makes no call per tween.
+[[gnu::always_inline]] inline void HashTweenSystem::Apply(Item& it, Cold& c, float u, bool end) {
     SceneObject& o = *it.obj;
     if (it.kind == kShake) {
         // Follow whatever else moved the object since our last write.

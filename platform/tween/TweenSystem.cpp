@@ -122,7 +122,8 @@ void TweenSystem::Begin(Item& it, Shape& sh) {
     }
 }
 
-inline void TweenSystem::Apply(Item& it, Shape& sh, float u, bool end) {
+// Inlined into the one loop that runs it, so a frame makes no call per tween.
+[[gnu::always_inline]] inline void TweenSystem::Apply(Item& it, Shape& sh, float u, bool end) {
     SceneObject& o = *it.obj;
     float e = end ? 1.0f : it.ease == Ease::Linear ? u : Evaluate(it.ease, u);
     switch (it.kind) {
