@@ -196,10 +196,12 @@ void Engine::Destroy(SceneObject* obj) {
 
 void Engine::DestroyRecursive(SceneObject* o) {
     if (o->destroyed_) return;
-    for (auto* ch : o->children_) DestroyRecursive(ch);
+    // By index: the hooks below may add children and components as they go.
+    for (std::size_t i = 0; i < o->children_.size(); ++i) DestroyRecursive(o->children_[i]);
     bool wasActive = o->activeInHierarchy();
     o->destroyed_ = true;
-    for (auto& c : o->components_) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
         if (c->destroyed_) continue;
         if (wasActive && c->enableRaised_) {
             c->enableRaised_ = false;
@@ -266,11 +268,13 @@ void Engine::OnActivationChanged(SceneObject* o, bool active) {
         if (active) {
             Awaken(s);
         } else {
-            for (auto& c : s->components_)
+            for (std::size_t i = 0; i < s->components_.size(); ++i) {
+                Component* c = s->components_[i].get();
                 if (!c->destroyed_ && c->enableRaised_) {
                     c->enableRaised_ = false;
                     c->OnDisable();
                 }
+            }
         }
     }
 }
@@ -669,9 +673,12 @@ void Engine::UnloadScene() {
     for (auto& o : objects_)
         if (o && !o->destroyed() && o->persistent()) persistent_.push_back(std::move(o));
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-    // Hooks first, for every scene object (persistent ones stay).
-    for (auto& o : objects_)
-        if (!o->parent() || !o->parent()->persistent()) DestroyRecursive(o.get());
+    // Hooks first, for every scene object (persistent ones stay); by index, so objects the
+    // hooks make go with the scene too.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject* o = objects_[i].get();
+        if (!o->parent() || !o->parent()->persistent()) DestroyRecursive(o);
+    }
     for (auto* s : systems_) s->OnSceneUnload();
     // Pending calls and routines of everything that is not kept end here.
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(),

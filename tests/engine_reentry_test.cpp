@@ -55,8 +55,29 @@ public:
     }
 };
 
+// Counts its frames; on its end it can leave something behind: a new object, or a new
+// component on its own object (also when only switched off).
+class ReentLeaver : public Component {
+public:
+    std::string label;
+    bool spawn = false;
+    int frames = 0;
+    void Update() override { ++frames; }
+    void OnDisable() override {
+        if (!spawn) object().AddComponent<ReentPress>()->label = label + " added";
+    }
+    void OnDestroy() override {
+        Log(label + " destroyed");
+        if (!spawn) return;
+        SceneObject* o = Instantiate(label + " spawned");
+        auto* l = o->AddComponent<ReentLeaver>();
+        l->label = label + " spawned";
+    }
+};
+
 }  // namespace
 
+SW_COMPONENT(ReentLeaver) { t.field("label", &ReentLeaver::label).field("spawn", &ReentLeaver::spawn); }
 SW_COMPONENT(ReentPress) { t.field("label", &ReentPress::label).field("onPress", &ReentPress::onPress); }
 SW_COMPONENT(ReentTimer) {
     t.field("label", &ReentTimer::label)
@@ -124,6 +145,34 @@ TEST(EngineReentry, AButtonSwitchedOffOrHiddenWhileHeldIsNotLeftPressed) {
         h.Tap({0, 0, 0});
         EXPECT_EQ(h.CountLogged("go late"), 1);
     }
+}
+
+TEST(EngineReentry, WhatEndingHooksLeaveBehindEndsWithItsObjectOrScene) {
+    Harness h;
+    h.LoadText(R"({"objects": [
+      {"name": "Adds", "components": [{"type": "ReentLeaver", "label": "adds"}]},
+      {"name": "Spawns", "children": [{"name": "Inner", "components": [{"type": "ReentLeaver", "label": "s1", "spawn": true}]}],
+       "components": [{"type": "ReentLeaver", "label": "s0", "spawn": true}]}
+    ]})", "first");
+    h.Frames(1);
+    // Switched off, then destroyed: each time a component joins the object under the loop.
+    SceneObject* adds = h.Find("Adds");
+    adds->SetActive(false);
+    adds->SetActive(true);
+    Destroy(adds);
+    for (auto& c : adds->components()) EXPECT_TRUE(c->destroyed());
+    EXPECT_EQ(adds->components().size(), 3u);
+
+    // Objects made while the scene unloads are part of it and end with it.
+    h.LoadText(R"({"objects": [{"name": "Next"}]})", "second");
+    EXPECT_TRUE(h.Logged("s0 destroyed"));
+    EXPECT_TRUE(h.Logged("s1 destroyed"));
+    EXPECT_TRUE(h.Logged("s0 spawned destroyed"));
+    EXPECT_TRUE(h.Logged("s1 spawned destroyed"));
+    h.Frames(3);
+    EXPECT_EQ(h.Find("s0 spawned"), nullptr);
+    EXPECT_EQ(h.Find("s1 spawned"), nullptr);
+    EXPECT_NE(h.Find("Next"), nullptr);
 }
 
 TEST(EngineReentry, ObjectsThatLeaveAKeptParentEndWithTheNextScene) {
