@@ -4,19 +4,13 @@
 #include <cmath>
 
 #include "platform/SceneObject.h"
+#include "platform/tween/PrefetchObject.h"
 
 namespace sw {
 
 namespace {
 
 constexpr double kEndSlack = 1e-5;  // as for the primary tweens
-constexpr std::uint32_t kAhead = 8;
-
-// The two cache lines of an object a frame touches: its flags and transform lead it.
-inline void Prefetch(const SceneObject* o) {
-    __builtin_prefetch(o);
-    __builtin_prefetch(reinterpret_cast<const char*>(o) + 71);
-}
 enum : std::uint8_t { kMove, kRotate, kScale, kShake };
 
 // The named axes of a request: `whole` for all three, then single axes over it.
@@ -220,9 +214,8 @@ void HashTweenSystem::Update(float dt, float) {
     const std::size_t n = items_.size();
     for (std::uint32_t i = 0; i < n; ++i) {
         Item& it = items_[i];
-        // The objects lie all over the heap: ask for one a few tweens ahead.
-        if (i + kAhead < n)
-            if (const SceneObject* next = items_[i + kAhead].obj) Prefetch(next);
+        if (i + kPrefetchAhead < n)
+            if (const SceneObject* next = items_[i + kPrefetchAhead].obj) PrefetchObject(next);
         if (!it.obj) continue;
         if (it.obj->destroyed()) { Free(i); continue; }  // paused ones too
         if (it.paused || it.bornFrame == frame) continue;

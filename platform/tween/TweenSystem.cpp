@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
+#include "platform/tween/PrefetchObject.h"
 
 namespace sw {
 
@@ -16,13 +17,6 @@ std::uint32_t g_nextGen = 1;
 // Ends count as reached within this much, so a duration that is a whole number of frames
 // ends on that frame despite float steps.
 constexpr double kEndSlack = 1e-5;
-constexpr std::uint32_t kAhead = 8;
-
-// The two cache lines of an object a frame touches: its flags and transform lead it.
-inline void Prefetch(const SceneObject* o) {
-    __builtin_prefetch(o);
-    __builtin_prefetch(reinterpret_cast<const char*>(o) + 71);
-}
 
 float ShortestDelta(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
@@ -170,9 +164,8 @@ void TweenSystem::Update(float dt, float) {
     const std::size_t n = items_.size();
     for (std::uint32_t i = 0; i < n; ++i) {
         Item& it = items_[i];
-        // The objects lie all over the heap: ask for one a few tweens ahead.
-        if (i + kAhead < n)
-            if (const SceneObject* next = items_[i + kAhead].obj) Prefetch(next);
+        if (i + kPrefetchAhead < n)
+            if (const SceneObject* next = items_[i + kPrefetchAhead].obj) PrefetchObject(next);
         if (!it.obj || it.bornFrame == frame) continue;
         if (it.obj->destroyed()) { Free(i); continue; }
         it.elapsed += double(dt);
