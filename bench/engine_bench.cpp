@@ -92,12 +92,10 @@ SW_COMPONENT(BenchSpin) { t.field("speed", &BenchSpin::speed).field("turn", &Ben
 SW_COMPONENT(BenchBob) {}
 SW_COMPONENT(BenchIdle) {}
 
-// One frame of a scene of 1,000 objects with 3 updating components each; the second
-// variant also turns 1,000 transforms a frame.
-static void BM_Frame1000x3(benchmark::State& state) {
-    sw::Engine engine(Headless());
-    engine.LoadSceneFromText("bench", SceneOf(1000, 3, state.range(0) != 0), "bench.json");
-    for (int i = 0; i < 10; ++i) engine.Step();  // starts done, vectors at their size
+// Times steady frames, after the starts are done and the vectors are at their size, and
+// reports the heap allocations they make.
+static void StepAndCount(sw::Engine& engine, benchmark::State& state) {
+    for (int i = 0; i < 10; ++i) engine.Step();
     long long before = g_allocs.load();
     long long frames = 0;
     for (auto _ : state) {
@@ -105,6 +103,14 @@ static void BM_Frame1000x3(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs/frame"] = double(g_allocs.load() - before) / double(frames ? frames : 1);
+}
+
+// One frame of a scene of 1,000 objects with 3 updating components each; the second
+// variant also turns 1,000 transforms a frame.
+static void BM_Frame1000x3(benchmark::State& state) {
+    sw::Engine engine(Headless());
+    engine.LoadSceneFromText("bench", SceneOf(1000, 3, state.range(0) != 0), "bench.json");
+    StepAndCount(engine, state);
 }
 BENCHMARK(BM_Frame1000x3)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -119,14 +125,7 @@ static void BM_Frame1000x3Sleeping200(benchmark::State& state) {
                     "\", \"active\": false, \"components\": [{\"type\": \"BenchIdle\"}]}";
     text.insert(text.size() - 2, sleeping);
     engine.LoadSceneFromText("bench", text, "bench.json");
-    for (int i = 0; i < 10; ++i) engine.Step();
-    long long before = g_allocs.load();
-    long long frames = 0;
-    for (auto _ : state) {
-        engine.Step();
-        ++frames;
-    }
-    state.counters["allocs/frame"] = double(g_allocs.load() - before) / double(frames ? frames : 1);
+    StepAndCount(engine, state);
 }
 BENCHMARK(BM_Frame1000x3Sleeping200)->Unit(benchmark::kMicrosecond);
 
