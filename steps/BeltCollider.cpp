@@ -1,10 +1,10 @@
 #include "steps/BeltCollider.h"
 
 #include "core/GameManager.h"
+#include "core/StepKit.h"
 #include "interaction/DragScene1.h"
 #include "platform/Api.h"
 #include "platform/Registry.h"
-#include "platform/components/BoxCollider.h"
 #include "platform/tween/Tween.h"
 #include "steps/scene1.h"
 
@@ -16,21 +16,13 @@ void BeltCollider::OnTriggerEnter(sw::Collider& other) {
     sw::Log(" Collide Item is =" + item.name());
     GameManager::Instance().PickCounter += 1;
     // Once taken, the item can neither be picked up nor enter again.
-    item.setTag("Untagged");
-    if (auto* box = item.GetComponent<sw::BoxCollider>()) box->setEnabled(false);
-    // The carry ends here, with the finger possibly still down: no release follows.
-    item.RemoveComponent<DragScene1>();
+    kit::TakeOver<DragScene1>(item, true);
     sw::HideSprite(sw::FindObject("Arrow"));
     item.setLocalPosition({0, -2.15f, 0});
     sw::Tween::Move(&item, {8, -2.15f, 0}, 2.5f).Delay(0.2f);
-    if (sw::SceneObject* controller = sw::FindObject("scene1")) {
-        if (auto* step = controller->GetComponent<scene1>()) {
-            step->SoundPlay();
-            step->ParticlePlay();
-        } else {
-            sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() +
-                                           ": \"scene1\" has no scene1 controller");
-        }
+    if (auto* step = kit::StepController<scene1>("scene1")) {
+        step->SoundPlay();
+        step->ParticlePlay();
     }
     sw::PlayParticles("TaskP1");
 }

@@ -1,56 +1,19 @@
 // The built-in player, run as the real program: it plays from launch and stops with a reason
 // when a scene leaves it nothing to do.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/AppRun.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using Outcome = swtest::AppOutcome;
+using swtest::RunApp;
 
-struct Outcome {
-    int status = -1;
-    std::vector<std::string> out;  // stdout lines
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-Outcome RunApp(const std::string& args) {
-    fs::path dir = fs::temp_directory_path() / ("sw_autoplay_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "prefs");
-    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(SW_APP_PATH) + "' " + args +
-                      " --prefs '" + (dir / "prefs").string() + "' >'" + (dir / "out").string() + "' 2>'" +
-                      (dir / "err").string() + "'";
-    int raw = std::system(cmd.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream lines(ReadAll(dir / "out"));
-    for (std::string l; std::getline(lines, l);) o.out.push_back(l);
-    o.err = ReadAll(dir / "err");
-    fs::remove_all(dir);
-    return o;
-}
-
-// "12.345 TEXT" -> "TEXT"
-std::string Text(const std::string& line) {
-    std::size_t sp = line.find(' ');
-    return sp == std::string::npos ? line : line.substr(sp + 1);
-}
+std::string Text(const std::string& line) { return swtest::LogText(line); }
 
 TEST(Autoplay, PlaysFromLaunchThroughStepOneAndStopsWhenStepTwoIsAskedFor) {
     Outcome o = RunApp("--headless --autoplay --until scene2 --max-seconds 300");

@@ -1,0 +1,47 @@
+// Every step scene played alone by the built-in player, as the real program: it must reach
+// the next scene, logging its step's lines in order. A new step adds its row.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/AppRun.h"
+
+namespace {
+
+struct StepRun {
+    const char* label;
+    std::string args;                 // after --headless --autoplay
+    std::string until;                // the scene asked for at the end
+    std::string linePrefix;           // the step's own log lines ...
+    std::vector<std::string> lines;   // ... expected in this order (empty: any)
+    int count = -1;                   // how many of them (-1: lines.size())
+};
+
+class StepRuns : public ::testing::TestWithParam<StepRun> {};
+
+TEST_P(StepRuns, ReachesTheNextSceneLoggingItsLinesInOrder) {
+    const StepRun& r = GetParam();
+    swtest::AppOutcome o = swtest::RunApp("--headless --autoplay " + r.args + " --until " + r.until);
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_FALSE(o.out.empty());
+    EXPECT_EQ(swtest::LogText(o.out.back()), "scene " + r.until + " asked for");
+    std::vector<std::string> got = swtest::LinesStartingWith(o, r.linePrefix);
+    if (!r.lines.empty()) EXPECT_EQ(got, r.lines);
+    EXPECT_EQ(int(got.size()), r.count >= 0 ? r.count : int(r.lines.size()));
+}
+
+[[maybe_unused]] std::vector<std::string> Numbered(const std::string& prefix, int first, int last) {
+    std::vector<std::string> out;
+    for (int i = first; i <= last; ++i) out.push_back(prefix + std::to_string(i));
+    return out;
+}
+
+const StepRun kRuns[] = {
+    {"step1", "--scene scene1 --max-seconds 200", "scene2", " Collide Item is =", {}, 23},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepRuns, ::testing::ValuesIn(kRuns),
+                         [](const ::testing::TestParamInfo<StepRun>& i) { return std::string(i.param.label); });
+
+}  // namespace
