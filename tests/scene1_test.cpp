@@ -13,24 +13,15 @@
 #include "platform/tween/HashTween.h"
 #include "steps/scene1.h"
 #include "support/Harness.h"
+#include "support/StepTest.h"
 
 namespace {
 
 const sw::Vec3 kOnBelt{0, -2.4f, 0};
 
-int Played(sw::Engine& e, const std::string& name) {
-    int n = 0;
-    for (auto& ev : e.events)
-        if (ev.name == name) ++n;
-    return n;
-}
+using swtest::Played;
 
-float LastTime(sw::Engine& e, const std::string& name) {
-    float t = -1;
-    for (auto& ev : e.events)
-        if (ev.name == name) t = ev.time;
-    return t;
-}
+float LastTime(const sw::Engine& e, const std::string& name) { return swtest::LastPlayed(e, name); }
 
 class Scene1 : public ::testing::Test {
 protected:
