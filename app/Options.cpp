@@ -29,7 +29,7 @@ bool ToInt(const std::string& s, long long& out) {
 }  // namespace
 
 const char* UsageText() {
-    return "usage: slimeworks [--headless] [--autoplay] [--scene NAME] [--until NAME] [--max-seconds S]\n"
+    return "usage: slimeworks [--headless] [--autoplay] [--scene NAME] [--until NAME[#K]] [--max-seconds S]\n"
            "                  [--screenshot FILE --at S] [--seed N] [--memory-mb N] [--prefs DIR]\n"
            "                  [--assets DIR] [--monkey N]\n"
            "                  [--ad-fill F] [--ad-failure F] [--ad-latency S] [--no-ads]\n";
@@ -63,7 +63,19 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             (a == "--ad-fill" ? o.adFill : a == "--ad-failure" ? o.adFailure : o.adLatency) = f;
         }
         else if (a == "--scene") { if (!value(o.scene)) return false; }
-        else if (a == "--until") { if (!value(o.until)) return false; }
+        else if (a == "--until") {
+            if (!value(o.until)) return false;
+            // NAME#K: the K-th time NAME is asked for.
+            if (auto hash = o.until.rfind('#'); hash != std::string::npos) {
+                std::string k = o.until.substr(hash + 1);
+                if (!ToInt(k, n) || n < 1 || n > 1000000) {
+                    error = "--until needs NAME or NAME#K with K a whole number from 1, not \"" + o.until + "\"";
+                    return false;
+                }
+                o.until.resize(hash);
+                o.untilVisit = int(n);
+            }
+        }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--prefs") { if (!value(o.prefs)) return false; o.prefsGiven = true; }
         else if (a == "--assets") { if (!value(o.assets)) return false; }

@@ -7,6 +7,7 @@ struct Options {
     bool autoplay = false;
     std::string scene;
     std::string until;
+    int untilVisit = 1;  // --until NAME#K
     float maxSeconds = 0;
     std::string screenshot;
     float screenshotAt = -1;

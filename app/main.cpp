@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     cfg.seed = opt.seed;
     cfg.memoryMb = opt.memoryMb;
     cfg.untilScene = opt.until;
+    cfg.untilVisit = opt.untilVisit;
     cfg.maxSeconds = opt.maxSeconds;
     sw::ads::SimulatedAdSettings::SetOverrides({opt.adFill, opt.adFailure, opt.adLatency, opt.noAds});
     cfg.strict = true;
@@ -50,10 +51,7 @@ int main(int argc, char** argv) {
         }
         start = engine.buildList()[0];
     }
-    if (!opt.until.empty() && start == opt.until) {
-        engine.Log("scene " + start + " asked for");
-        return 0;
-    }
+    if (engine.StopsAt(start)) return 0;
     engine.LoadSceneNow(start);
     while (!engine.quitRequested()) {
         hooks.BeforeFrame();

@@ -640,13 +640,17 @@ int Engine::Run() {
 // ---------------------------------------------------------------- scene loading
 
 void Engine::LoadScene(const std::string& name) {
-    if (!config_.untilScene.empty() && name == config_.untilScene) {
-        Log("scene " + name + " asked for");
-        Quit(0, "reached scene " + name);
-        return;
-    }
+    if (StopsAt(name)) return;
     requested_ = name;
     loadRequested_ = true;
+}
+
+bool Engine::StopsAt(const std::string& name) {
+    if (config_.untilScene.empty() || name != config_.untilScene) return false;
+    if (++untilAsks_ < config_.untilVisit) return false;
+    Log("scene " + name + " asked for");
+    Quit(0, "reached scene " + name);
+    return true;
 }
 
 void Engine::LoadScene(int buildIndex) {

@@ -34,7 +34,8 @@ struct EngineConfig {
     bool logToStdout = true;
     float fixedStep = 1.0f / 60.0f;  // used when headless (and by tests)
     std::string appId = "com.slimeworks.factory";
-    std::string untilScene;        // stop as soon as this scene is asked for
+    std::string untilScene;        // stop as soon as this scene is asked for ...
+    int untilVisit = 1;            // ... for this many times
     float maxSeconds = 0;          // stop after this much game time (0: no limit)
 };
 
@@ -91,6 +92,9 @@ public:
     void Step();                 // one frame (fixed step when headless, else real time)
     void Step(float dt);         // one frame of exactly dt seconds of real time
     int Run();                   // until quit; returns the exit status
+    // Counts a request for `name` (a load, or the start scene); true when it is the one the
+    // run stops at, which has then been logged and the run ended.
+    bool StopsAt(const std::string& name);
     void Quit(int status = 0, const std::string& reason = {});
     bool quitRequested() const { return quit_; }
     int exitStatus() const { return exitStatus_; }
@@ -171,6 +175,7 @@ public:
     const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
 
 private:
+    int untilAsks_ = 0;
     struct Call { Component* owner; std::string method; float due; };
     struct Wake { Component* owner; Routine::Handle h; float due; bool real; bool started; };
     void RunFrame(float realDt);
