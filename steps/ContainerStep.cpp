@@ -15,8 +15,9 @@ constexpr float kNextAfterLeft = 1;
 
 // A: after the creation settings.
 void ContainerStep::StepStart() {
-    if (!ContentComplete()) return;
     ButtonFalse();
+    // With a dial part missing nothing may be pressed: the dials stay off.
+    if (!ContentComplete()) return;
     sw::PlayParticles("EndP1");
     FillCounter = 0;
     InvokeLater("ContainerIn", 1);
