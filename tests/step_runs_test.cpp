@@ -39,6 +39,9 @@ TEST_P(StepRuns, ReachesTheNextSceneLoggingItsLinesInOrder) {
 
 const StepRun kRuns[] = {
     {"step1", "--scene scene1 --max-seconds 200", "scene2", " Collide Item is =", {}, 23},
+    // The six dials are offered together: pressed once each, in any order.
+    {"step4", "--scene scene4 --max-seconds 120", "scene5", "autoplay: tap Gol", {}, 6},
+    {"step5", "--scene scene5 --max-seconds 120", "scene6", "autoplay: tap Gol", {}, 6},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepRuns, ::testing::ValuesIn(kRuns),
