@@ -39,6 +39,12 @@ TEST_P(StepRuns, ReachesTheNextSceneLoggingItsLinesInOrder) {
 
 const StepRun kRuns[] = {
     {"step1", "--scene scene1 --max-seconds 200", "scene2", " Collide Item is =", {}, 23},
+    {"step6", "--scene scene6 --max-seconds 200", "scene7", "autoplay: tap ",
+     {"autoplay: tap MachineBtn1", "autoplay: tap OnBtn", "autoplay: tap MachineBtn2", "autoplay: tap MachineBtn1",
+      "autoplay: tap OnBtn", "autoplay: tap MachineBtn2", "autoplay: tap MachineBtn1", "autoplay: tap OnBtn",
+      "autoplay: tap MachineBtn2", "autoplay: tap MachineBtn1", "autoplay: tap OnBtn", "autoplay: tap MachineBtn2",
+      "autoplay: tap MachineBtn1", "autoplay: tap OnBtn", "autoplay: tap MachineBtn2", "autoplay: tap MachineBtn1",
+      "autoplay: tap OnBtn", "autoplay: tap MachineBtn2", "autoplay: tap NextBtn"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepRuns, ::testing::ValuesIn(kRuns),
