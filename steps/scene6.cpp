@@ -37,19 +37,21 @@ namespace {
 using sw::Tween;
 
 // The lamps, the on/off sprites and the lids are white sprites: only their alpha says more.
-void White(sw::SceneObject* o, float alpha) { sw::SetSpriteColor(o, {1, 1, 1, alpha}); }
+void White(sw::SceneObject* o, float alpha) {
+    sw::SetSpriteColor(o, {1, 1, 1, alpha});
+}
 }  // namespace
 
 // A. Start.
 void scene6::StepStart() {
     bool complete = Cups.size() >= kCups && Bottles.size() >= kCups && Rod1 && Rod3 && Lever1 && Lever2 &&
                     MachineBtn1 && MachineBtn2 && OnBtn && OffBtn && Green && Red && NextBtn;
-    for (auto* o : Bottles)
-        complete = complete && o && o->childCount() > 0;
+    for (auto* o : Bottles) complete = complete && o && o->childCount() > 0;
     if (!complete) {
-        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() +
-                                       ": scene6 needs six Cups, six Bottles with a lid each, the rods, levers, "
-                                       "buttons, lamps and NextBtn");
+        sw::Engine::Get().ContentError(
+            "scene " + sw::Engine::Get().sceneName() +
+            ": scene6 needs six Cups, six Bottles with a lid each, the rods, levers, "
+            "buttons, lamps and NextBtn");
         return;
     }
     counter = 0;
@@ -63,11 +65,19 @@ void scene6::ButtonFalse() {
     for (auto* b : {MachineBtn1, MachineBtn2, NextBtn, OnBtn}) sw::SetButtonInteractable(b, false);
 }
 
-void scene6::ConveyerPlay() { kit::ConveyorPlay(Wheels); }
-void scene6::ConveyerStop() { kit::ConveyorStop(Wheels); }
+void scene6::ConveyerPlay() {
+    kit::ConveyorPlay(Wheels);
+}
+void scene6::ConveyerStop() {
+    kit::ConveyorStop(Wheels);
+}
 
-sw::SceneObject* scene6::Cup() const { return Cups[std::size_t(counter - 1)]; }
-sw::SceneObject* scene6::Bottle() const { return Bottles[std::size_t(counter - 1)]; }
+sw::SceneObject* scene6::Cup() const {
+    return Cups[std::size_t(counter - 1)];
+}
+sw::SceneObject* scene6::Bottle() const {
+    return Bottles[std::size_t(counter - 1)];
+}
 
 // B1. The next cup rolls in under machine 1, or the step is complete.
 void scene6::CupsIn() {

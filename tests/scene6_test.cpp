@@ -1,4 +1,6 @@
 // Step 6 on its real scene: six cups through machine 1, the middle machine and the press.
+#include "steps/scene6.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "platform/components/SpriteAnimation.h"
 #include "platform/tween/HashTween.h"
 #include "platform/tween/Tween.h"
-#include "steps/scene6.h"
 #include "support/Harness.h"
 #include "support/StepTest.h"
 
@@ -21,7 +22,9 @@ using swtest::Played;
 
 const char* const kButtons[] = {"MachineBtn1", "OnBtn", "MachineBtn2", "NextBtn"};
 
-float Alpha(swtest::Harness& h, const std::string& name) { return sw::GetSpriteColor(h.Find(name)).a; }
+float Alpha(swtest::Harness& h, const std::string& name) {
+    return sw::GetSpriteColor(h.Find(name)).a;
+}
 
 class Scene6 : public ::testing::Test {
 protected:
@@ -92,8 +95,8 @@ TEST_F(Scene6, TheGripperCarriesTheCupIntoTheMiddleMachineAndComesBackEmpty) {
         {0.0f, "", -3.98f, -0.65f, 0, 0, false},
         {2.5f, "Rod1", -3.98f, -1.55f, -25, 25, false},  // down and gripped
         {4.5f, "Rod1", -3.98f, -0.65f, -25, 25, false},  // lifted
-        {6.7f, "", 0, -0.65f, 0, 0, false},             // in the middle machine: let go, arms open
-        {9.2f, "", -3.98f, -0.65f, 0, 0, true},         // back, the on button is offered
+        {6.7f, "", 0, -0.65f, 0, 0, false},              // in the middle machine: let go, arms open
+        {9.2f, "", -3.98f, -0.65f, 0, 0, true},          // back, the on button is offered
     };
     h.Run(2.1f);
     sw::SceneObject* cup = h.Find("Cup1");
@@ -148,7 +151,8 @@ TEST_F(Scene6, TheOnButtonRunsTheMiddleMachineForTwoSecondsThenTheContainerRides
         const char* name;
         float running, idle;
     } lamps[] = {{"OnBtn", 0, 1}, {"OffBtn", 1, 0}, {"Red", 0, 1}, {"Green", 1, 0}};
-    for (const Lamp& l : lamps) EXPECT_EQ(sw::GetSpriteColor(h.Find(l.name)), (sw::Color{1, 1, 1, l.running})) << l.name;
+    for (const Lamp& l : lamps)
+        EXPECT_EQ(sw::GetSpriteColor(h.Find(l.name)), (sw::Color{1, 1, 1, l.running})) << l.name;
     // Whatever tint they had, they come back white: only their alpha tells running from idle.
     for (const Lamp& l : lamps) sw::SetSpriteColor(h.Find(l.name), {0.5f, 0.6f, 0.7f, 0.3f});
     EXPECT_EQ(Alpha(h, "Arrow2"), 0.0f);
@@ -159,7 +163,8 @@ TEST_F(Scene6, TheOnButtonRunsTheMiddleMachineForTwoSecondsThenTheContainerRides
     EXPECT_EQ(sw::HashTween::Count(h.Find("MiddleMachine")), 0);
     EXPECT_FALSE(BeltRuns());
     h.Run(pressed + 2.05f - h.engine().time());
-    for (const Lamp& l : lamps) EXPECT_EQ(sw::GetSpriteColor(h.Find(l.name)), (sw::Color{1, 1, 1, l.idle})) << l.name;
+    for (const Lamp& l : lamps)
+        EXPECT_EQ(sw::GetSpriteColor(h.Find(l.name)), (sw::Color{1, 1, 1, l.idle})) << l.name;
     EXPECT_TRUE(BeltRuns());
     h.Run(2.0f);
     EXPECT_FLOAT_EQ(h.Find("Bottle1")->position().x, 4);
@@ -248,9 +253,12 @@ TEST_F(Scene6, TheWheelsPauseWheneverTheBeltStopsAndResumeWhereTheyPaused) {
         const char* press;  // pressed first, "" for none
         bool runs;
     } phases[] = {
-        {"cup rolling in", "", true},    {"waiting for machine 1", "", false},
-        {"gripper working", "MachineBtn1", false}, {"container riding", "OnBtn", true},
-        {"waiting for the press", "", false},      {"container leaving", "MachineBtn2", true},
+        {"cup rolling in", "", true},
+        {"waiting for machine 1", "", false},
+        {"gripper working", "MachineBtn1", false},
+        {"container riding", "OnBtn", true},
+        {"waiting for the press", "", false},
+        {"container leaving", "MachineBtn2", true},
     };
     for (const Phase& p : phases) {
         if (*p.press) Press(p.press);
