@@ -261,6 +261,27 @@ TEST(Presentation, ButtonDimsWhenNotInteractableAndShrinksWhenHeld) {
     EXPECT_EQ(f.At(160, 100), kWhite);
 }
 
+TEST(Presentation, WhatHangsUnderAButtonDimsWithItUnlessTheButtonKeepsItsDimToItself) {
+    struct Case {
+        const char* reaches;
+        bool childDimmed;
+    } cases[] = {{"true", true}, {"false", false}};
+    for (const Case& c : cases) {
+        PresentFixture f;
+        f.SquareSprite("sprites/white.svg", "#FFFFFF", 2);
+        ASSERT_TRUE(f.Load(std::string(R"({"name": "Carriage", "position": [0, 2, 0], "components": [
+            {"type": "SpriteRenderer", "sprite": "sprites/white.svg"}, {"type": "BoxCollider", "size": [2, 2, 1]},
+            {"type": "Button", "reachesChildren": )") + c.reaches + R"(}],
+            "children": [{"name": "Load", "position": [0, -4, 0], "components": [
+            {"type": "SpriteRenderer", "sprite": "sprites/white.svg"}]}]})"));
+        sw::SetButtonInteractable("Carriage", false);
+        f.Frames(1);
+        f.Capture();
+        EXPECT_LT(f.At(160, 60).r, 200) << c.reaches;  // the button itself always shows it is off
+        EXPECT_EQ(f.At(160, 140) == kWhite, !c.childDimmed) << c.reaches;
+    }
+}
+
 TEST(Presentation, ParticlesAppearTintedAndFadeAway) {
     PresentFixture f;
     f.SquareSprite("sprites/dot.svg", "#FFFFFF");

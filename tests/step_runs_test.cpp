@@ -42,6 +42,12 @@ const StepRun kRuns[] = {
     // The six dials are offered together: pressed once each, in any order.
     {"step4", "--scene scene4 --max-seconds 120", "scene5", "autoplay: tap Gol", {}, 6},
     {"step5", "--scene scene5 --max-seconds 120", "scene6", "autoplay: tap Gol", {}, 6},
+    {"step6", "--scene scene6 --max-seconds 200", "scene7", "autoplay: tap ",
+     {"autoplay: tap MachineBtn1", "autoplay: tap OnBtn", "autoplay: tap MachineBtn2", "autoplay: tap MachineBtn1",
+      "autoplay: tap OnBtn", "autoplay: tap MachineBtn2", "autoplay: tap MachineBtn1", "autoplay: tap OnBtn",
+      "autoplay: tap MachineBtn2", "autoplay: tap MachineBtn1", "autoplay: tap OnBtn", "autoplay: tap MachineBtn2",
+      "autoplay: tap MachineBtn1", "autoplay: tap OnBtn", "autoplay: tap MachineBtn2", "autoplay: tap MachineBtn1",
+      "autoplay: tap OnBtn", "autoplay: tap MachineBtn2", "autoplay: tap NextBtn"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepRuns, ::testing::ValuesIn(kRuns),

@@ -140,6 +140,7 @@ SW_COMPONENT(MeshRenderer) {
 
 SW_COMPONENT(Button) {
     t.field("pressScale", &Button::pressScale)
+        .field("reachesChildren", &Button::reachesChildren)
         .custom("onClick", [](Button& b, const Value& v, LoadContext& ctx) {
             if (!v.isArray()) return ctx.Error("expected an array of {target, method, int|string}");
             std::size_t i = 0;

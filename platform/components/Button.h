@@ -23,6 +23,9 @@ class Button : public Component {
 public:
     std::vector<ButtonCall> onClick;
     float pressScale = 0.92f;  // drawn this much smaller while held
+    // The press and the dimming reach the objects under it too (labels, icons). Off for a
+    // button that carries things which are not part of its face, such as a machine's carriage.
+    bool reachesChildren = true;
     bool interactable() const;
     bool held() const { return held_; }
     void Click();  // runs the wiring (the engine calls it on a completed press)

@@ -31,10 +31,10 @@ using Frame = SceneRenderer::Frame;
 float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
 // The nearest button on the object or above it: its press and its dimming apply to the whole
-// button, labels included.
+// button, labels included, unless that button keeps them to its own object.
 const Button* ButtonOf(const SceneObject* o) {
-    for (; o; o = o->parent())
-        if (auto* b = o->GetComponent<Button>()) return b;
+    for (const SceneObject* p = o; p; p = p->parent())
+        if (auto* b = p->GetComponent<Button>()) return p == o || b->reachesChildren ? b : nullptr;
     return nullptr;
 }
 
