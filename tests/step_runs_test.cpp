@@ -39,6 +39,13 @@ TEST_P(StepRuns, ReachesTheNextSceneLoggingItsLinesInOrder) {
 
 const StepRun kRuns[] = {
     {"step1", "--scene scene1 --max-seconds 200", "scene2", " Collide Item is =", {}, 23},
+    {"step7", "--scene scene7 --max-seconds 200", "scene8", " Collide with ",
+     [] {
+         auto lines = Numbered(" Collide with Packing Box the  Bottle is =Bottle", 1, 6);
+         lines.push_back(" Collide with Bus the  Box is =PackBox");
+         return lines;
+     }()},
+    {"step7_orders", "--scene scene7 --max-seconds 200", "scene8", "SortOrder =", {}, 6},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepRuns, ::testing::ValuesIn(kRuns),
