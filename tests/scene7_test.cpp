@@ -160,8 +160,8 @@ TEST(Scene7Zone, PackingGivesBackTheSortingOrderSavedAtThePress) {
         EXPECT_EQ(Alpha(fresh, "Arrow2"), 0.0f) << c.what;
         EXPECT_FALSE(ColliderOn(b)) << c.what;
         // Snapped 1.5 above the zone, then a 0.2 s wait and a 1 s flight into slot 1.
-        EXPECT_NEAR(b->position().x, 0.6f, 1e-4f) << c.what;
-        EXPECT_NEAR(b->position().y, -2.2f + 1.5f, 1e-4f) << c.what;
+        sw::Vec3 zone = fresh.Find("PackingCollider")->localPosition();
+        EXPECT_EQ(b->localPosition(), (sw::Vec3{zone.x, zone.y + 1.5f, zone.z})) << c.what;
         fresh.Run(1.1f);
         EXPECT_EQ(b->localScale().x, 1.0f) << c.what;
         fresh.Run(0.15f);
