@@ -11,6 +11,7 @@
 #include "interaction/DragScene7.h"
 #include "platform/components/Animator.h"
 #include "platform/components/BoxCollider.h"
+#include "platform/components/SpriteAnimation.h"
 #include "platform/tween/HashTween.h"
 #include "steps/scene7.h"
 #include "support/Harness.h"
@@ -84,6 +85,7 @@ TEST_F(Scene7, OnlyTheBottleInPlayCanBeDraggedAndItsArrowShows) {
         EXPECT_FALSE(sw::HashTween::IsPaused(h.Find("Arrow1")));
         // The belt has stopped under the waiting bottle.
         EXPECT_TRUE(sw::HashTween::IsPaused(h.Find("BeltWheel1")));
+        EXPECT_FALSE(h.Find("Belt")->GetComponent<sw::SpriteAnimation>()->playing());
         for (int other = 1; other <= scene7::kBottles; ++other) {
             bool inPlay = other == k;
             EXPECT_EQ(bottle(other)->GetComponent<DragScene7>() != nullptr, inPlay) << Bottle(k) << " / " << Bottle(other);
@@ -92,6 +94,9 @@ TEST_F(Scene7, OnlyTheBottleInPlayCanBeDraggedAndItsArrowShows) {
         sw::SceneObject* b = bottle(k);
         ASSERT_TRUE(swtest::CarryUntilTaken(h, b, kBoxZone, [b] { return !b->GetComponent<DragScene7>(); }));
         ASSERT_TRUE(h.RunUntil([b] { return b->localScale().x < 0.5f; }, 2));
+        // It runs again for the next bottle; after the sixth it stays still.
+        EXPECT_EQ(h.Find("Belt")->GetComponent<sw::SpriteAnimation>()->playing(), k < scene7::kBottles) << Bottle(k);
+        EXPECT_EQ(sw::HashTween::IsPaused(h.Find("BeltWheel1")), k == scene7::kBottles) << Bottle(k);
     }
 }
 
