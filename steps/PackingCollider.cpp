@@ -12,7 +12,9 @@ SW_COMPONENT(PackingCollider) {}
 void PackingCollider::OnTriggerEnter(sw::Collider& other) {
     sw::SceneObject* bottle = &other.object();
     GameManager& gm = GameManager::Instance();
-    if (object().name() != "PackingCollider" || gm.Counter < 1 || bottle->name() != kit::Name("Bottle", gm.Counter)) return;
+    if (object().name() != "PackingCollider" || gm.Counter < 1 ||
+        bottle->name() != kit::Name("Bottle", gm.Counter))
+        return;
     sw::Log(" Collide with Packing Box the  Bottle is =" + bottle->name());
     scene7* step = scene7::InstanceScene7;
     if (!step || gm.Counter > int(step->BottlesInside.size())) return;

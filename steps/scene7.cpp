@@ -13,7 +13,7 @@ scene7* scene7::InstanceScene7 = nullptr;
 namespace {
 constexpr float kBeltStopX = -4.85f;  // where a bottle waits on the belt
 constexpr float kBusY = 0.33f;
-constexpr float kBusStopX = 2;        // at the loading bay
+constexpr float kBusStopX = 2;  // at the loading bay
 constexpr float kBusGoneX = 10;
 constexpr float kBusSpeed = 4;
 constexpr float kDoorOpenX = -1;
@@ -55,8 +55,9 @@ void scene7::OnDestroy() {
 void scene7::StepStart() {
     if (Bottles.size() != kBottles || BottlesInside.size() != kBottles || !PackBox || !OpenBox || !Door ||
         !NextBtn) {
-        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() +
-                                       ": scene7 needs six Bottles, six BottlesInside, PackBox, OpenBox, Door and NextBtn");
+        sw::Engine::Get().ContentError(
+            "scene " + sw::Engine::Get().sceneName() +
+            ": scene7 needs six Bottles, six BottlesInside, PackBox, OpenBox, Door and NextBtn");
         return;
     }
     if (!InstanceScene7) InstanceScene7 = this;
@@ -67,9 +68,13 @@ void scene7::StepStart() {
     InvokeLater("BottlesIn", 1);
 }
 
-void scene7::ConveyerPlay() { kit::ConveyorPlay(Wheels); }
+void scene7::ConveyerPlay() {
+    kit::ConveyorPlay(Wheels);
+}
 
-void scene7::ConveyerStop() { kit::ConveyorStop(Wheels); }
+void scene7::ConveyerStop() {
+    kit::ConveyorStop(Wheels);
+}
 
 // B. The next bottle rides in; D once all six are packed.
 void scene7::BottlesIn() {
@@ -81,7 +86,9 @@ void scene7::BottlesIn() {
     GameManager::Instance().Counter = counter;
     ConveyerPlay();
     sw::SceneObject* bottle = Bottles[std::size_t(counter - 1)];
-    sw::Tween::MoveX(bottle, kBeltStopX, 2).Delay(0.75f).OnComplete(this, [this, bottle] { BottleWaits(bottle); });
+    sw::Tween::MoveX(bottle, kBeltStopX, 2).Delay(0.75f).OnComplete(this, [this, bottle] {
+        BottleWaits(bottle);
+    });
 }
 
 void scene7::BottleWaits(sw::SceneObject* bottle) {
@@ -103,7 +110,9 @@ void scene7::BoxClosed() {
         Bottles[std::size_t(i)]->SetActive(false);
     }
     PackBox->SetActive(true);
-    sw::Tween::Jump(PackBox, PackBox->localPosition(), 1, 1, 0.7f).OnComplete(this, [this] { InvokeLater("BusIn", 1); });
+    sw::Tween::Jump(PackBox, PackBox->localPosition(), 1, 1, 0.7f).OnComplete(this, [this] {
+        InvokeLater("BusIn", 1);
+    });
 }
 
 void scene7::DriveBusTo(float x, const char* then) {

@@ -1,5 +1,7 @@
 // Step 7 on its real scene: bottles packed one by one, the closed box loaded onto the bus,
 // the bus's drives, the celebration, and a second visit of the scene in one run.
+#include "steps/scene7.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "platform/components/BoxCollider.h"
 #include "platform/components/SpriteAnimation.h"
 #include "platform/tween/HashTween.h"
-#include "steps/scene7.h"
 #include "support/Harness.h"
 #include "support/StepTest.h"
 
@@ -24,9 +25,13 @@ using swtest::Played;
 const sw::Vec3 kBoxZone{0.6f, -2.2f, 0};
 const sw::Vec3 kBusDoor{2.315f, 0.03f, 0};
 
-std::string Bottle(int k) { return "Bottle" + std::to_string(k); }
+std::string Bottle(int k) {
+    return "Bottle" + std::to_string(k);
+}
 
-float Alpha(swtest::Harness& h, const char* name) { return sw::GetSpriteColor(h.Find(name)).a; }
+float Alpha(swtest::Harness& h, const char* name) {
+    return sw::GetSpriteColor(h.Find(name)).a;
+}
 
 bool ColliderOn(const sw::SceneObject* o) {
     auto* c = o->GetComponent<sw::BoxCollider>();
@@ -45,7 +50,8 @@ protected:
 
     // Runs until bottle k waits on the belt, draggable, its start place taken.
     void WaitForBottle(int k) {
-        ASSERT_TRUE(h.RunUntil([&] { return bottle(k)->GetComponent<DragScene7>() != nullptr; }, 6)) << Bottle(k);
+        ASSERT_TRUE(h.RunUntil([&] { return bottle(k)->GetComponent<DragScene7>() != nullptr; }, 6))
+            << Bottle(k);
         h.Frames(1);
     }
 
@@ -88,14 +94,16 @@ TEST_F(Scene7, OnlyTheBottleInPlayCanBeDraggedAndItsArrowShows) {
         EXPECT_FALSE(h.Find("Belt")->GetComponent<sw::SpriteAnimation>()->playing());
         for (int other = 1; other <= scene7::kBottles; ++other) {
             bool inPlay = other == k;
-            EXPECT_EQ(bottle(other)->GetComponent<DragScene7>() != nullptr, inPlay) << Bottle(k) << " / " << Bottle(other);
+            EXPECT_EQ(bottle(other)->GetComponent<DragScene7>() != nullptr, inPlay)
+                << Bottle(k) << " / " << Bottle(other);
             EXPECT_EQ(ColliderOn(bottle(other)), inPlay) << Bottle(k) << " / " << Bottle(other);
         }
         sw::SceneObject* b = bottle(k);
         ASSERT_TRUE(swtest::CarryUntilTaken(h, b, kBoxZone, [b] { return !b->GetComponent<DragScene7>(); }));
         ASSERT_TRUE(h.RunUntil([b] { return b->localScale().x < 0.5f; }, 2));
         // It runs again for the next bottle; after the sixth it stays still.
-        EXPECT_EQ(h.Find("Belt")->GetComponent<sw::SpriteAnimation>()->playing(), k < scene7::kBottles) << Bottle(k);
+        EXPECT_EQ(h.Find("Belt")->GetComponent<sw::SpriteAnimation>()->playing(), k < scene7::kBottles)
+            << Bottle(k);
         EXPECT_EQ(sw::HashTween::IsPaused(h.Find("BeltWheel1")), k == scene7::kBottles) << Bottle(k);
     }
 }
@@ -157,7 +165,8 @@ TEST(Scene7Zone, PackingGivesBackTheSortingOrderSavedAtThePress) {
         fresh.PointerAt(b->position(), true);
         fresh.Frames(1);
         if (c.changedMidCarry >= 0) GameManager::Instance().DragSortOrder = c.changedMidCarry;
-        ASSERT_TRUE(swtest::CarryUntilTaken(fresh, b, kBoxZone, [b] { return !b->GetComponent<DragScene7>(); }));
+        ASSERT_TRUE(
+            swtest::CarryUntilTaken(fresh, b, kBoxZone, [b] { return !b->GetComponent<DragScene7>(); }));
         EXPECT_TRUE(fresh.Logged(" Collide with Packing Box the  Bottle is =Bottle1")) << c.what;
         EXPECT_EQ(sw::GetSortingOrder(b), c.expected) << c.what;
         EXPECT_EQ(sw::GetSortingOrder(b->GetChild(0)), c.expected + 1) << c.what;
@@ -226,10 +235,12 @@ TEST_F(Scene7, TheBusDrivesTakeTheirDistanceOverFour) {
         {"drive off", 10,
          [&] {
              EXPECT_TRUE(sw::HashTween::IsPaused(tyre));
-             ASSERT_TRUE(h.RunUntil([&] { return h.Find("PackBox")->GetComponent<DragScene7>() != nullptr; }, 3));
+             ASSERT_TRUE(
+                 h.RunUntil([&] { return h.Find("PackBox")->GetComponent<DragScene7>() != nullptr; }, 3));
              h.Frames(1);
              sw::SceneObject* box = h.Find("PackBox");
-             ASSERT_TRUE(swtest::CarryUntilTaken(h, box, kBusDoor, [box] { return !box->GetComponent<DragScene7>(); }));
+             ASSERT_TRUE(swtest::CarryUntilTaken(h, box, kBusDoor,
+                                                 [box] { return !box->GetComponent<DragScene7>(); }));
          }},
     };
     float from = x0;
@@ -284,7 +295,8 @@ TEST_F(Scene7, TheBoxLetGoOutsideTheBusGoesBackAndTheArrowsSwapBack) {
 TEST_F(Scene7, TheLoadedBoxShrinksInTheDoorwayThenTheBusLeavesAndTheStepCompletes) {
     BoxReady();
     sw::SceneObject* box = h.Find("PackBox");
-    ASSERT_TRUE(swtest::CarryUntilTaken(h, box, kBusDoor, [box] { return !box->GetComponent<DragScene7>(); }));
+    ASSERT_TRUE(
+        swtest::CarryUntilTaken(h, box, kBusDoor, [box] { return !box->GetComponent<DragScene7>(); }));
     EXPECT_EQ(h.CountLogged(" Collide with Bus the  Box is =PackBox"), 1);
     EXPECT_FALSE(ColliderOn(box));
     EXPECT_EQ(Alpha(h, "Arrow2"), 0.0f);
@@ -314,10 +326,10 @@ TEST_F(Scene7, TheLoadedBoxShrinksInTheDoorwayThenTheBusLeavesAndTheStepComplete
 TEST(Scene7Zone, ThePackingZoneTakesOnlyTheBottleInPlay) {
     const struct {
         const char* what;
-        const char* zone;          // the zone object, renamed to `zoneName`
+        const char* zone;  // the zone object, renamed to `zoneName`
         const char* zoneName;
-        int counter;               // GameManager.Counter while bottle 1 is carried
-        const char* line;          // logged if taken
+        int counter;       // GameManager.Counter while bottle 1 is carried
+        const char* line;  // logged if taken
         bool taken;
     } cases[] = {
         {"the bottle in play", "PackingCollider", "PackingCollider", 1,
