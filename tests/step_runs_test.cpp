@@ -48,6 +48,13 @@ const StepRun kRuns[] = {
       "autoplay: tap MachineBtn2", "autoplay: tap MachineBtn1", "autoplay: tap OnBtn", "autoplay: tap MachineBtn2",
       "autoplay: tap MachineBtn1", "autoplay: tap OnBtn", "autoplay: tap MachineBtn2", "autoplay: tap MachineBtn1",
       "autoplay: tap OnBtn", "autoplay: tap MachineBtn2", "autoplay: tap NextBtn"}},
+    {"step7", "--scene scene7 --max-seconds 200", "scene8", " Collide with ",
+     [] {
+         auto lines = Numbered(" Collide with Packing Box the  Bottle is =Bottle", 1, 6);
+         lines.push_back(" Collide with Bus the  Box is =PackBox");
+         return lines;
+     }()},
+    {"step7_orders", "--scene scene7 --max-seconds 200", "scene8", "SortOrder =", {}, 6},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepRuns, ::testing::ValuesIn(kRuns),
