@@ -182,7 +182,9 @@ bool Player::HoldDirectionButton() {
         if (!best || Direction(*b.object) > Direction(*best->object)) best = &b;
     }
     if (!best) return false;
-    if (!Still(best->object, now, config_.stillFor)) return true;  // let it settle first
+    // Controls often come in one after the other: wait until none of them has moved for a while.
+    for (auto& b : buttons)
+        if (!Still(b.object, now, config_.holdStillFor)) return true;
     holding_ = best->object;
     holdAt_ = best->screen;
     holdSince_ = lastMoved_ = now;

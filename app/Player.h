@@ -23,6 +23,7 @@ public:
         float readyWait = 3.0f;   // how long a way-forward button is waited for to get ready
         int tapsPerButton = 10;   // per scene visit; then the button is taken as doing nothing
         int triesPerItem = 3;     // failed drags of one item before it is left alone
+        float holdStillFor = 1.0f;  // the controls have all come in: none has moved for this long
         float holdSettle = 0.5f;  // a hold ends when nothing has moved for this long
         float holdLongest = 60.0f;
         float vainRest = 3.0f;    // a hold that moved nothing is not tried again for this long
