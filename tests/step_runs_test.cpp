@@ -39,6 +39,8 @@ TEST_P(StepRuns, ReachesTheNextSceneLoggingItsLinesInOrder) {
 
 const StepRun kRuns[] = {
     {"step1", "--scene scene1 --max-seconds 200", "scene2", " Collide Item is =", {}, 23},
+    // Held right (never left) in one go to the end of the road, then replay.
+    {"step8", "--scene scene8 --max-seconds 120", "Scene9", "autoplay: hold ", {"autoplay: hold Right"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepRuns, ::testing::ValuesIn(kRuns),
