@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/Looks.h"
 #include "app/TapPriority.h"
 
 const Player::Rule Player::kRules[] = {
     {"tap a button that is eager or pointed at", &Player::TapEagerButton},
     {"wait for such a button to get ready", &Player::WaitForEagerButton},
     {"drag an item onto a zone", &Player::DragItemToZone},
+    {"hold a direction button that is the only way on", &Player::HoldDirectionButton},
     {"tap any other button", &Player::TapPlainButton},
 };
 
@@ -24,6 +26,10 @@ void Player::Tick() {
     // Eyes stay open while the hand moves: what stands still is known when the hand is free.
     sight_.Look();
     WatchButtons(now);
+    if (holding_) {
+        KeepHolding(now);
+        return;
+    }
     if (!stroke_.empty()) {
         float t = now - strokeStart_;
         PointerStroke::Sample s = stroke_.At(t);
@@ -57,6 +63,9 @@ void Player::NewScene() {
     stroke_.Clear();
     then_ = nullptr;
     carried_ = target_ = nullptr;
+    holding_ = nullptr;  // the engine ended the hold with the scene
+    vainUntil_.clear();
+    movedSomething_.clear();
     watched_.clear();
     firstSeen_.clear();
     taps_.clear();
@@ -142,6 +151,88 @@ bool Player::Tap(const PlayerSight::Button& b) {
     stroke_.Lift(0);
     Stroke(config_.afterTap, nullptr);
     return true;
+}
+
+// ---------------------------------------------------------------- holding
+
+namespace {
+// +1 for a button that looks like "right", -1 for "left", 0 for anything else.
+int Direction(const sw::SceneObject& o) {
+    auto words = Looks::Words(o);
+    if (words.count("right")) return 1;
+    if (words.count("left")) return -1;
+    return 0;
+}
+}  // namespace
+
+// Only when every button there is to tap points a way (nothing else leads on): forward is
+// to the right, so right is held first; the other way only while right has moved nothing.
+bool Player::HoldDirectionButton() {
+    const auto& buttons = sight_.buttons();
+    if (buttons.empty()) return false;
+    for (auto& b : buttons)
+        if (Direction(*b.object) == 0) return false;
+    float now = Now();
+    bool anyMoved = false;
+    for (auto& b : buttons) anyMoved = anyMoved || movedSomething_[b.object];
+    const PlayerSight::Button* best = nullptr;
+    for (auto& b : buttons) {
+        if (vainUntil_[b.object] > now) continue;
+        if (anyMoved && !movedSomething_[b.object]) continue;  // never undo what got somewhere
+        if (!best || Direction(*b.object) > Direction(*best->object)) best = &b;
+    }
+    if (!best) return false;
+    // Controls often come in one after the other: wait until none of them has moved for a while.
+    for (auto& b : buttons)
+        if (!Still(b.object, now, config_.holdStillFor)) return true;
+    holding_ = best->object;
+    holdAt_ = best->screen;
+    holdSince_ = lastMoved_ = now;
+    holdMoved_ = false;
+    SomethingMoved();  // marks where things stand now
+    Say("hold " + holding_->name());
+    engine_.InjectPointer(holdAt_, true);
+    return true;
+}
+
+void Player::KeepHolding(float now) {
+    engine_.InjectPointer(holdAt_, true);
+    if (SomethingMoved()) {
+        lastMoved_ = now;
+        holdMoved_ = true;
+        Progress(now);
+    }
+    bool shown = !holding_->destroyed() && PlayerSight::Drawn(*holding_) && sight_.OnScreen(holding_->position());
+    if (!shown) LetGo(now, "it left the screen");
+    else if (now - lastMoved_ >= config_.holdSettle) LetGo(now, "nothing moves any more");
+    else if (now - holdSince_ >= config_.holdLongest) LetGo(now, "held long enough");
+}
+
+void Player::LetGo(float now, const std::string& why) {
+    engine_.InjectPointer(holdAt_, false);
+    Say("let go " + holding_->name() + ": " + why);
+    if (holdMoved_) movedSomething_[holding_] = true;
+    else vainUntil_[holding_] = now + config_.vainRest;
+    holding_ = nullptr;
+    waitUntil_ = now + config_.afterTap;
+}
+
+// The view (a fixed world point seen elsewhere on screen) or something an arrow points at
+// has moved since the last look.
+bool Player::SomethingMoved() {
+    bool moved = false;
+    sw::Vec2 view = sight_.ToScreen({0, 0, 0});
+    if (std::hypot(view.x - viewMark_.x, view.y - viewMark_.y) > 0.5f) moved = true;
+    viewMark_ = view;
+    std::map<const sw::SceneObject*, sw::Vec3> marks;
+    for (auto* o : sight_.pointedAt()) {
+        sw::Vec3 p = o->position();
+        auto it = pointedMarks_.find(o);
+        if (it != pointedMarks_.end() && (p - it->second).length() > 0.005f) moved = true;
+        marks[o] = p;
+    }
+    pointedMarks_ = std::move(marks);
+    return moved;
 }
 
 // ---------------------------------------------------------------- dragging

@@ -23,6 +23,10 @@ public:
         float readyWait = 3.0f;   // how long a way-forward button is waited for to get ready
         int tapsPerButton = 10;   // per scene visit; then the button is taken as doing nothing
         int triesPerItem = 3;     // failed drags of one item before it is left alone
+        float holdStillFor = 1.0f;  // the controls have all come in: none has moved for this long
+        float holdSettle = 0.5f;  // a hold ends when nothing has moved for this long
+        float holdLongest = 60.0f;
+        float vainRest = 3.0f;    // a hold that moved nothing is not tried again for this long
     };
 
     explicit Player(sw::Engine& engine) : Player(engine, Config{}) {}
@@ -41,6 +45,7 @@ private:
     bool TapEagerButton();
     bool WaitForEagerButton();
     bool DragItemToZone();
+    bool HoldDirectionButton();
     bool TapPlainButton();
     bool Tap(const PlayerSight::Button& b);
     void Stroke(float wait, std::function<void()> then);
@@ -48,6 +53,10 @@ private:
     void PressItem(const PlayerSight::Item& item);
     void CarryItem();
     void JudgeDrop();
+
+    void KeepHolding(float now);
+    void LetGo(float now, const std::string& why);
+    bool SomethingMoved();
 
     void NewScene();
     void WatchButtons(float now);
@@ -84,6 +93,16 @@ private:
     sw::Vec3 carriedFrom_;
     std::string carriedTag_;
     std::map<const sw::SceneObject*, std::map<const sw::SceneObject*, int>> missed_;  // item -> zone -> times
+
+    // The hold in progress: a direction button kept down while what is on screen moves.
+    sw::SceneObject* holding_ = nullptr;
+    sw::Vec2 holdAt_;
+    float holdSince_ = 0, lastMoved_ = 0;
+    bool holdMoved_ = false;
+    sw::Vec2 viewMark_;
+    std::map<const sw::SceneObject*, sw::Vec3> pointedMarks_;
+    std::map<const sw::SceneObject*, float> vainUntil_;  // held, nothing moved: rest until then
+    std::map<const sw::SceneObject*, bool> movedSomething_;
 
     bool stuck_ = false;
     std::string reason_;

@@ -114,6 +114,7 @@ void PlayerSight::Look() {
     arrows_.clear();
     waiting_.clear();
     notReady_.clear();
+    pointedAt_.clear();
     auto all = engine_.AllObjects();
     // A rewarded video that still counts down: closing it now would give up the reward.
     bool rewardComing = false;
@@ -135,6 +136,12 @@ void PlayerSight::Look() {
     }
     for (auto* o : all) {
         if (o->destroyed() || !o->activeInHierarchy() || !Drawn(*o)) continue;
+        if (!arrows_.empty() && o->name().rfind("Arrow", 0) != 0 && OnScreen(o->position()))
+            for (auto& a : arrows_)
+                if (PointsAt(a, o->position(), 4)) {
+                    pointedAt_.push_back(o);
+                    break;
+                }
         sw::Collider* col = SolidCollider(*o);
         sw::Vec3 centre = col ? Centre(col->worldBounds()) : o->position();
         sw::Vec2 screen = ToScreen(centre);

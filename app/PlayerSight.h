@@ -40,6 +40,8 @@ public:
     const std::vector<Arrow>& arrows() const { return arrows_; }
     // Buttons that look like the way forward but cannot be tapped yet (dimmed or covered).
     const std::vector<sw::SceneObject*>& notReady() const { return notReady_; }
+    // Drawn objects on screen that a shown arrow points at (not the arrows themselves).
+    const std::vector<sw::SceneObject*>& pointedAt() const { return pointedAt_; }
 
     // The zone a shown arrow points at, if any; `tip` is where along the arrow it was found.
     const Zone* ZonePointedAt(sw::Vec3* tip = nullptr) const;
@@ -65,5 +67,6 @@ private:
     std::vector<Zone> zones_;
     std::vector<Arrow> arrows_;
     std::vector<sw::SceneObject*> notReady_;
+    std::vector<sw::SceneObject*> pointedAt_;
     std::vector<std::string> waiting_;  // buttons seen but not usable, with why
 };

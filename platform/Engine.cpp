@@ -454,6 +454,7 @@ void Engine::RunFrame(float realDt) {
     camera_.setScreenSize(w, h);
 
     ProcessStarts();
+    FollowCamera();
     if (!quit_) ProcessInput();
     if (!quit_) ProcessTriggers();
     if (!quit_) ProcessUpdates();
@@ -461,6 +462,7 @@ void Engine::RunFrame(float realDt) {
     if (!quit_)
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update(dt_, udt_);
     if (!quit_) ProcessQueue();
+    FollowCamera();
     if (!quit_) backend_->Render(*this);
     if (loadRequested_ && !quit_) PerformSceneLoad();
     if (config_.maxSeconds > 0 && time_ >= config_.maxSeconds - 1e-6f && !quit_)
@@ -667,7 +669,24 @@ void Engine::PerformSceneLoad() {
     LoadSceneNow(name);
 }
 
+void Engine::MountCamera(Component* mount) {
+    cameraMount_ = mount;
+    FollowCamera();
+}
+
+void Engine::UnmountCamera(Component* mount) {
+    if (cameraMount_ == mount) cameraMount_ = nullptr;
+}
+
+void Engine::FollowCamera() {
+    if (cameraMount_ && !cameraMount_->destroyed()) camera_.position = cameraMount_->object().position();
+}
+
 void Engine::UnloadScene() {
+    // A hold ends with the scene, without its release: nothing may run on the old scene.
+    if (pressed_)
+        for (auto& c : pressed_->components_)
+            if (auto* b = dynamic_cast<Button*>(c.get())) b->DropHold();
     pressed_ = nullptr;
     // Objects taken off a kept parent belong to the scene again.
     for (auto& o : persistent_)
@@ -714,6 +733,7 @@ void Engine::UnloadScene() {
     objects_.clear();
     byName_.clear();
     for (auto& o : persistent_) Index(o.get());
+    if (!cameraMount_) camera_.position = Camera{}.position;
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {

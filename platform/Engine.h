@@ -131,6 +131,9 @@ public:
 
     // --- services ---
     Camera& camera() { return camera_; }
+    // The object that carries the view (a CameraMount); the view follows it every frame.
+    void MountCamera(Component* mount);
+    void UnmountCamera(Component* mount);
     PrefStore& prefs() { return *prefs_; }
     std::mt19937& rng() { return rng_; }
     void Log(const std::string& text);
@@ -194,11 +197,13 @@ private:
     void DestroyRecursive(SceneObject* o);
     void LoadBuildList();
     void ResumeRoutine(Wake& w);
+    void FollowCamera();
 
     EngineConfig config_;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<PrefStore> prefs_;
     Camera camera_;
+    Component* cameraMount_ = nullptr;
     std::mt19937 rng_;
 
     std::vector<std::string> buildList_;

@@ -108,30 +108,37 @@ public:
         for (auto& [file, where, button] : buttons_) {
             file_ = file;
             where_ = where;
-            for (std::size_t i = 0; i < button->onClick.size(); ++i) {
-                auto& call = button->onClick[i];
-                if (!call.target) continue;
-                bool found = false;
-                for (auto& c : call.target->components()) {
-                    const MethodInfo* m = c->type() ? c->type()->findMethod(call.method) : nullptr;
-                    if (!m) continue;
-                    bool argOk = (m->arg == MethodInfo::Arg::None) ||
-                                 (m->arg == MethodInfo::Arg::Int && call.arg == ButtonCall::Arg::Int) ||
-                                 (m->arg == MethodInfo::Arg::String && call.arg == ButtonCall::Arg::String);
-                    if (!argOk) {
-                        where_ = fmt::format("{}.onClick[{}].method", where, i);
-                        Error(fmt::format("\"{}\" on {} takes {}", call.method, c->typeName(),
-                                          m->arg == MethodInfo::Arg::Int ? "an int argument" : "a string argument"));
-                        return false;
-                    }
-                    found = true;
-                    break;
-                }
-                if (!found) {
-                    where_ = fmt::format("{}.onClick[{}].method", where, i);
-                    Error(fmt::format("no method \"{}\" on {}", call.method, call.target->name()));
+            if (!CheckCalls(where, "onClick", button->onClick) || !CheckCalls(where, "onPress", button->onPress) ||
+                !CheckCalls(where, "onRelease", button->onRelease))
+                return false;
+        }
+        return true;
+    }
+
+    bool CheckCalls(const std::string& where, const char* list, const std::vector<ButtonCall>& calls) {
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            auto& call = calls[i];
+            if (!call.target) continue;
+            bool found = false;
+            for (auto& c : call.target->components()) {
+                const MethodInfo* m = c->type() ? c->type()->findMethod(call.method) : nullptr;
+                if (!m) continue;
+                bool argOk = (m->arg == MethodInfo::Arg::None) ||
+                             (m->arg == MethodInfo::Arg::Int && call.arg == ButtonCall::Arg::Int) ||
+                             (m->arg == MethodInfo::Arg::String && call.arg == ButtonCall::Arg::String);
+                if (!argOk) {
+                    where_ = fmt::format("{}.{}[{}].method", where, list, i);
+                    Error(fmt::format("\"{}\" on {} takes {}", call.method, c->typeName(),
+                                      m->arg == MethodInfo::Arg::Int ? "an int argument" : "a string argument"));
                     return false;
                 }
+                found = true;
+                break;
+            }
+            if (!found) {
+                where_ = fmt::format("{}.{}[{}].method", where, list, i);
+                Error(fmt::format("no method \"{}\" on {}", call.method, call.target->name()));
+                return false;
             }
         }
         return true;

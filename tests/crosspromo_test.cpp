@@ -19,6 +19,7 @@
 #include "platform/WebClient.h"
 #include "platform/components/Button.h"
 #include "platform/components/RawImage.h"
+#include "support/RecordingBackend.h"
 #include "support/RawTcpServer.h"
 #include "support/TestHttpServer.h"
 #include "support/TestPng.h"
@@ -29,18 +30,7 @@ using namespace std::chrono_literals;
 using sw::test::RawTcpServer;
 using sw::test::TestHttpServer;
 
-// Stands in for the system's browser: remembers what it was asked to open.
-class RecordingBackend : public sw::Backend {
-public:
-    explicit RecordingBackend(std::vector<std::string>& opened) : opened_(opened) {}
-    bool OpenURL(const std::string& url) override {
-        opened_.push_back(url);
-        return true;
-    }
-
-private:
-    std::vector<std::string>& opened_;
-};
+using swtest::RecordingBackend;
 
 // Lowered so that slow and stalled answers end within a few seconds.
 sw::WebLimits FastLimits() {

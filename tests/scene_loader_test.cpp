@@ -36,6 +36,11 @@ const BadCase kBad[] = {
     {"unknown button method",
      R"({"objects": [{"name": "Gol2", "components": [{"type": "Button", "onClick": [{"target": "Gol2", "method": "GolButon"}]}]}]})",
      "x.json: objects[0] \"Gol2\": components[0].onClick[0].method: no method \"GolButon\" on Gol2"},
+    {"unknown release method",
+     R"({"objects": [{"name": "Left", "components": [{"type": "Button", "onPress": [{"target": "Left", "method": "Click"}], "onRelease": [{"target": "Left", "method": "Upp"}]}]}]})",
+     "x.json: objects[0] \"Left\": components[0].onRelease[0].method: no method \"Upp\" on Left"},
+    {"press wiring not a list", R"({"objects": [{"name": "Left", "components": [{"type": "Button", "onPress": "LeftButton"}]}]})",
+     "x.json: objects[0] \"Left\": components[0].onPress: expected an array of {target, method, int|string}"},
 };
 
 }  // namespace

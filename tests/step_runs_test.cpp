@@ -55,6 +55,8 @@ const StepRun kRuns[] = {
          return lines;
      }()},
     {"step7_orders", "--scene scene7 --max-seconds 200", "scene8", "SortOrder =", {}, 6},
+    // Held right (never left) in one go to the end of the road, then replay.
+    {"step8", "--scene scene8 --max-seconds 120", "Scene9", "autoplay: hold ", {"autoplay: hold Right"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepRuns, ::testing::ValuesIn(kRuns),

@@ -4,6 +4,7 @@
 #include "platform/components/AudioSource.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Button.h"
+#include "platform/components/CameraMount.h"
 #include "platform/components/ClippedSprite.h"
 #include "platform/components/MeshCollider.h"
 #include "platform/components/MeshFilter.h"
@@ -121,6 +122,8 @@ SW_COMPONENT(AudioSource) {
         .method("Stop", &AudioSource::Stop);
 }
 
+SW_COMPONENT(CameraMount) {}
+
 SW_COMPONENT(BoxCollider) {
     t.field("center", &BoxCollider::center).field("size", &BoxCollider::size).field("isTrigger", &BoxCollider::isTrigger);
 }
@@ -138,37 +141,46 @@ SW_COMPONENT(MeshRenderer) {
     t.field("color", &MeshRenderer::color).field("gloss", &MeshRenderer::gloss).field("sortingOrder", &MeshRenderer::sortingOrder);
 }
 
+namespace {
+
+// A wiring list: [{target, method, int|string}, ...]; targets resolve once every object exists.
+void LoadCalls(std::vector<ButtonCall>& out, const Value& v, LoadContext& ctx) {
+    if (!v.isArray()) return ctx.Error("expected an array of {target, method, int|string}");
+    std::size_t i = 0;
+    for (auto& cv : v.asArray()) {
+        const Value* target = cv.find("target");
+        const Value* method = cv.find("method");
+        if (!target || !target->isString() || !method || !method->isString())
+            return ctx.Error("[" + std::to_string(i) + "]: needs \"target\" and \"method\" strings");
+        ButtonCall call;
+        call.method = method->asString();
+        if (auto* iv = cv.find("int")) {
+            if (!iv->isNumber()) return ctx.Error("[" + std::to_string(i) + "].int: expected a number");
+            call.arg = ButtonCall::Arg::Int;
+            call.intArg = int(iv->asNumber());
+        } else if (auto* sv = cv.find("string")) {
+            if (!sv->isString()) return ctx.Error("[" + std::to_string(i) + "].string: expected a string");
+            call.arg = ButtonCall::Arg::String;
+            call.stringArg = sv->asString();
+        }
+        out.push_back(call);
+        ++i;
+    }
+    // The vector no longer grows after this.
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        ButtonCall* slot = &out[k];
+        ctx.ResolveObject(v.asArray()[k].find("target")->asString(), [slot](SceneObject* o) { slot->target = o; });
+    }
+}
+
+}  // namespace
+
 SW_COMPONENT(Button) {
     t.field("pressScale", &Button::pressScale)
         .field("reachesChildren", &Button::reachesChildren)
-        .custom("onClick", [](Button& b, const Value& v, LoadContext& ctx) {
-            if (!v.isArray()) return ctx.Error("expected an array of {target, method, int|string}");
-            std::size_t i = 0;
-            for (auto& cv : v.asArray()) {
-                const Value* target = cv.find("target");
-                const Value* method = cv.find("method");
-                if (!target || !target->isString() || !method || !method->isString())
-                    return ctx.Error("[" + std::to_string(i) + "]: needs \"target\" and \"method\" strings");
-                ButtonCall call;
-                call.method = method->asString();
-                if (auto* iv = cv.find("int")) {
-                    if (!iv->isNumber()) return ctx.Error("[" + std::to_string(i) + "].int: expected a number");
-                    call.arg = ButtonCall::Arg::Int;
-                    call.intArg = int(iv->asNumber());
-                } else if (auto* sv = cv.find("string")) {
-                    if (!sv->isString()) return ctx.Error("[" + std::to_string(i) + "].string: expected a string");
-                    call.arg = ButtonCall::Arg::String;
-                    call.stringArg = sv->asString();
-                }
-                b.onClick.push_back(call);
-                ++i;
-            }
-            // Targets resolve once every object exists; the vector no longer grows after this.
-            for (std::size_t k = 0; k < b.onClick.size(); ++k) {
-                ButtonCall* slot = &b.onClick[k];
-                ctx.ResolveObject(v.asArray()[k].find("target")->asString(), [slot](SceneObject* o) { slot->target = o; });
-            }
-        })
+        .custom("onClick", [](Button& b, const Value& v, LoadContext& ctx) { LoadCalls(b.onClick, v, ctx); })
+        .custom("onPress", [](Button& b, const Value& v, LoadContext& ctx) { LoadCalls(b.onPress, v, ctx); })
+        .custom("onRelease", [](Button& b, const Value& v, LoadContext& ctx) { LoadCalls(b.onRelease, v, ctx); })
         .method("Click", &Button::Click);
 }
 

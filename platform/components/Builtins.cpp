@@ -9,6 +9,7 @@
 #include "platform/components/Animator.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/Button.h"
+#include "platform/components/CameraMount.h"
 #include "platform/components/Collider.h"
 #include "platform/components/Material.h"
 #include "platform/components/MeshFilter.h"
@@ -49,28 +50,47 @@ Material& Material::Get(const std::string& name) {
 
 Material* SpriteRenderer::sharedMaterial() const { return material.empty() ? nullptr : &Material::Get(material); }
 
+// ---------------------------------------------------------------- camera
+void CameraMount::OnEnable() { Engine::Get().MountCamera(this); }
+
+void CameraMount::OnDisable() { Engine::Get().UnmountCamera(this); }
+
 // ---------------------------------------------------------------- button
 bool Button::interactable() const {
     auto* c = object().GetComponent<Collider>();
     return enabled() && c && c->enabled();
 }
 
-void Button::OnPointerDown() { held_ = true; }
+void Button::OnPointerDown() {
+    if (!interactable()) return;
+    held_ = true;
+    Call(onPress);
+}
 
 void Button::OnPointerUp() {
-    held_ = false;
-    if (pressedInside && interactable()) Click();
+    // A press that a switch-off ended is over: switched on again, it clicks nothing.
+    bool click = held_ && pressedInside && interactable();
     pressedInside = false;
+    if (held_) Release();
+    if (click) Click();
 }
 
 void Button::OnDisable() {
-    held_ = false;
     pressedInside = false;
+    if (held_) Release();
 }
 
-void Button::Click() {
+void Button::Release() {
+    // Cleared first: a release handler that switches the button off must not release twice.
+    held_ = false;
+    Call(onRelease);
+}
+
+void Button::Click() { Call(onClick); }
+
+void Button::Call(const std::vector<ButtonCall>& wiring) {
     // Copy: a handler may load a scene or rewire buttons.
-    auto calls = onClick;
+    auto calls = wiring;
     for (auto& call : calls) {
         if (!call.target || call.target->destroyed()) continue;
         switch (call.arg) {

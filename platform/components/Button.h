@@ -17,11 +17,16 @@ struct ButtonCall {
 };
 
 // A pressable button: a press and release on its object's collider calls `onClick` in order.
-// It is interactable while this component and the object's collider are both enabled;
-// the renderer dims it otherwise.
+// Buttons that are held (an accelerator, a drive arrow) wire `onPress`, called as the finger
+// goes down, and `onRelease`, called once when the hold ends: wherever the finger is let go,
+// or when the button is switched off, deactivated or destroyed while held. A scene load ends
+// a hold silently. It is interactable while this component and the object's collider are both
+// enabled; the renderer dims it otherwise.
 class Button : public Component {
 public:
     std::vector<ButtonCall> onClick;
+    std::vector<ButtonCall> onPress;
+    std::vector<ButtonCall> onRelease;
     float pressScale = 0.92f;  // drawn this much smaller while held
     // The press and the dimming reach the objects under it too (labels, icons). Off for a
     // button that carries things which are not part of its face, such as a machine's carriage.
@@ -29,6 +34,11 @@ public:
     bool interactable() const;
     bool held() const { return held_; }
     void Click();  // runs the wiring (the engine calls it on a completed press)
+    // The scene is going: forget the hold without calling anything.
+    void DropHold() {
+        held_ = false;
+        pressedInside = false;
+    }
 
     void OnPointerDown() override;
     void OnPointerUp() override;
@@ -36,7 +46,11 @@ public:
     void OnDisable() override;
     bool pressedInside = false;
 
+    // Calls one wiring list in order; stops if a call ends the run.
+    static void Call(const std::vector<ButtonCall>& calls);
+
 private:
+    void Release();
     bool held_ = false;
 };
 

@@ -16,7 +16,7 @@ Harness::Harness(HarnessOptions o) {
     cfg.strict = o.strict;
     cfg.headless = true;
     cfg.logToStdout = false;
-    engine_ = std::make_unique<sw::Engine>(cfg);
+    engine_ = std::make_unique<sw::Engine>(cfg, o.backend ? o.backend() : nullptr);
     engine_->setInputOverride(true);
     if (o.echoLog)
         engine_->onLog = [this](const std::string& s) { std::printf("%.3f %s\n", double(engine_->time()), s.c_str()); };

@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine for tests: real content, strict lookups, fixed 1/60 s frames, and
 // input given in world coordinates as a player's finger would give it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct HarnessOptions {
     unsigned seed = 1;
     bool strict = true;
     bool echoLog = false;  // print log lines while the test runs
+    // The platform under the engine (default: none, headless); e.g. one that records opened links.
+    std::function<std::unique_ptr<sw::Backend>()> backend;
 };
 
 class Harness {
