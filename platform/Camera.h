@@ -10,8 +10,11 @@ struct Ray {
 // The orthographic main camera: 10 world units tall, looking along +z from z = -10.
 // Screen coordinates are pixels with the origin at the bottom left of the window; the
 // camera draws into a letterboxed viewport of its aspect ratio.
+// A scene may move it through an object named kCameraObject: the camera stands where that
+// object stands (its world position, z included), read before every frame is drawn.
 class Camera {
 public:
+    static constexpr const char* kCameraObject = "Main Camera";
     float orthographicSize = 5.0f;  // half the height in world units
     Vec3 position{0, 0, -10};
     float aspect() const { return aspect_; }

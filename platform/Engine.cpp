@@ -461,6 +461,7 @@ void Engine::RunFrame(float realDt) {
     if (!quit_)
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update(dt_, udt_);
     if (!quit_) ProcessQueue();
+    if (!quit_) FollowCameraObject();
     if (!quit_) backend_->Render(*this);
     if (loadRequested_ && !quit_) PerformSceneLoad();
     if (config_.maxSeconds > 0 && time_ >= config_.maxSeconds - 1e-6f && !quit_)
@@ -663,8 +664,14 @@ void Engine::PerformSceneLoad() {
     LoadSceneNow(name);
 }
 
+void Engine::FollowCameraObject() {
+    if (const SceneObject* o = FindObject(Camera::kCameraObject)) camera_.position = o->position();
+}
+
 void Engine::UnloadScene() {
     pressed_ = nullptr;
+    // Each scene starts looking from the middle unless its "Main Camera" stands elsewhere.
+    camera_.position = Camera{}.position;
     // Objects taken off a kept parent belong to the scene again.
     for (auto& o : persistent_)
         if (!o->destroyed() && !o->persistent()) objects_.push_back(std::move(o));

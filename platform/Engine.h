@@ -189,6 +189,8 @@ private:
     void DestroyRecursive(SceneObject* o);
     void LoadBuildList();
     void ResumeRoutine(Wake& w);
+    // The main camera stands where the scene object "Main Camera" stands, if there is one.
+    void FollowCameraObject();
 
     EngineConfig config_;
     std::unique_ptr<Backend> backend_;

@@ -284,6 +284,7 @@ bool Engine::LoadSceneFromText(const std::string& name, const std::string& json,
         return false;
     }
     for (auto* o : loader.persistentObjects_) DontDestroyOnLoad(o);
+    FollowCameraObject();
     // Creation hooks, in file order, once everything exists.
     for (auto* o : loader.created()) {
         if (quit_) break;
