@@ -39,6 +39,10 @@ TEST_P(StepRuns, ReachesTheNextSceneLoggingItsLinesInOrder) {
 
 const StepRun kRuns[] = {
     {"step1", "--scene scene1 --max-seconds 200", "scene2", " Collide Item is =", {}, 23},
+    {"step2", "--scene scene2 --max-seconds 300", "scene3", " Collide Bottle is =", Numbered(" Collide Bottle is =Bottle", 1, 4)},
+    {"step2_layers", "--scene scene2 --max-seconds 300", "scene3", " Bowl Layer Scale Up Function for Layer = ",
+     Numbered(" Bowl Layer Scale Up Function for Layer = ", 1, 4)},
+    {"launch_to_step3", "--max-seconds 600", "scene3", " Collide Bottle is =", Numbered(" Collide Bottle is =Bottle", 1, 4)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepRuns, ::testing::ValuesIn(kRuns),
