@@ -1,5 +1,7 @@
 #include "core/StepKit.h"
 
+#include "platform/components/AudioSource.h"
+#include "platform/components/ParticleSystem.h"
 #include "platform/components/SpriteAnimation.h"
 #include "platform/tween/HashTween.h"
 
@@ -46,6 +48,27 @@ void ConveyorStop(const std::vector<sw::SceneObject*>& wheels) {
 void TakeOverCollider(sw::SceneObject& item, bool untag) {
     if (untag) item.setTag("Untagged");
     if (auto* box = item.GetComponent<sw::BoxCollider>()) box->setEnabled(false);
+}
+
+namespace {
+// The component of the object found by name; a missing one is a content error.
+template <class C>
+C* Part(std::string_view name, const char* what) {
+    sw::SceneObject* o = sw::FindObject(name);
+    C* c = o ? o->GetComponent<C>() : nullptr;
+    if (o && !c)
+        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": \"" + std::string(name) +
+                                       "\" has no " + what);
+    return c;
+}
+}  // namespace
+
+void StopSound(std::string_view name) {
+    if (auto* a = Part<sw::AudioSource>(name, "audio source")) a->Stop();
+}
+
+void StopParticles(std::string_view name) {
+    if (auto* p = Part<sw::ParticleSystem>(name, "particle system")) p->Stop();
 }
 
 }  // namespace kit

@@ -49,4 +49,9 @@ void TakeOver(sw::SceneObject& item, bool untag) {
     item.RemoveComponent<Drag>();
 }
 
+// The other half of PlaySound and PlayParticles: the sound, or the emission, of the object
+// found by name stops (living particles fade out).
+void StopSound(std::string_view name);
+void StopParticles(std::string_view name);
+
 }  // namespace kit

@@ -688,6 +688,8 @@ void Engine::UnloadScene() {
         for (auto& c : pressed_->components_)
             if (auto* b = dynamic_cast<Button*>(c.get())) b->DropHold();
     pressed_ = nullptr;
+    // Each scene starts looking from the middle unless a camera mount of its own moves it.
+    camera_.position = Camera{}.position;
     // Objects taken off a kept parent belong to the scene again.
     for (auto& o : persistent_)
         if (!o->destroyed() && !o->persistent()) objects_.push_back(std::move(o));

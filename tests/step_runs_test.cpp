@@ -57,6 +57,10 @@ const StepRun kRuns[] = {
     {"step7_orders", "--scene scene7 --max-seconds 200", "scene8", "SortOrder =", {}, 6},
     // Held right (never left) in one go to the end of the road, then replay.
     {"step8", "--scene scene8 --max-seconds 120", "Scene9", "autoplay: hold ", {"autoplay: hold Right"}},
+    {"step2", "--scene scene2 --max-seconds 300", "scene3", " Collide Bottle is =", Numbered(" Collide Bottle is =Bottle", 1, 4)},
+    {"step2_layers", "--scene scene2 --max-seconds 300", "scene3", " Bowl Layer Scale Up Function for Layer = ",
+     Numbered(" Bowl Layer Scale Up Function for Layer = ", 1, 4)},
+    {"launch_to_step3", "--max-seconds 600", "scene3", " Collide Bottle is =", Numbered(" Collide Bottle is =Bottle", 1, 4)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepRuns, ::testing::ValuesIn(kRuns),
