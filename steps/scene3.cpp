@@ -50,7 +50,7 @@ void scene3::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-// A: the popup grows with every button off, then offers its colours.
+// The popup grows with every button off, then offers its colours.
 void scene3::StepStart() {
     ButtonFalse();
     sw::PlayParticles("EndP1");
@@ -66,7 +66,7 @@ void scene3::ButtonFalse() {
     ButtonsOff(Numbered("LiverUp", 1, 2));
 }
 
-// B: locks and the colour choice.
+// Locks and the colour choice.
 void scene3::unlock() {
     for (int n = kFirstLockedColour; n <= kColours; ++n) {
         if (!PrefKeys::IsColourUnlocked(n)) continue;
@@ -96,7 +96,7 @@ void scene3::ColorSelectButton(int num) {
 
 void scene3::GolBtnTrue1() { kit::Offer("Arrow1", "Gol1"); }
 
-// C1, C5, C8: a pressed dial goes off, spins, drops its arrow and starts its part of the run.
+// A pressed dial goes off, spins, drops its arrow and starts its part of the run.
 void scene3::GolButton(int num) {
     sw::SetButtonInteractable(kit::Name("Gol", num), false);
     switch (num) {
@@ -124,7 +124,7 @@ void scene3::TurnDial(int num, const char* arrow) {
 
 sw::SceneObject* scene3::Bottle() { return sw::FindObject(kit::Name("Bottle", GameManager::Instance().ColorSelect)); }
 
-// C2: the bottle comes out and can be picked up; the inlet of this pour is the open one.
+// The bottle comes out and can be picked up; the inlet of this pour is the open one.
 void scene3::BottleIn() {
     sw::Tween::Move(Bottle(), kBottleOut, 1).Delay(kBottleInDelay).OnComplete(this, [this] { BottleArrived(); });
 }
@@ -145,7 +145,7 @@ void scene3::BottleArrived() {
     }
 }
 
-// C4: the pour, after a zone has tilted the bottle over its inlet.
+// The pour, after a zone has tilted the bottle over its inlet.
 void scene3::ColorAddition1() {
     sw::PlaySound("WaterSound1");
     sw::PlayParticles(kit::Name("ColorP", GameManager::Instance().ColorSelect));
@@ -169,7 +169,7 @@ void scene3::PourDone() {
 
 void scene3::LiverButton1() { kit::Offer("Arrow6", "LiverUp1"); }
 
-// C6, C7: a lever goes down and its half of the machine runs and makes its slime.
+// A lever goes down and its half of the machine runs and makes its slime.
 void scene3::LiverUpButton(int num) {
     if (num != 1 && num != 2) return;
     kit::Withdraw(kit::Name("Arrow", 5 + num), kit::Name("LiverUp", num));
@@ -189,7 +189,7 @@ void scene3::LiverUpButton(int num) {
     });
 }
 
-// C8: both slimes go, one after the other, and the step is complete.
+// Both slimes go, one after the other, and the step is complete.
 void scene3::EmptyMachine() {
     sw::Tween::Scale(sw::FindObject("Slime1"), {0, 0, 0}, 1).OnComplete(this, [this] {
         sw::Tween::Scale(sw::FindObject("Slime2"), {0, 0, 0}, 1).OnComplete(this, [this] { NextCome(); });
