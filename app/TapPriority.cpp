@@ -21,6 +21,8 @@ constexpr Row kRows[] = {
     {"play", 60},
     {"start", 60},
     {"replay", 55},
+    // something offered for watching a video: tried before other plain buttons
+    {"video", 20},
     // links out of the game and ways to quit it
     {"rate", 0},
     {"more", 0},

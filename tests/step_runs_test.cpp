@@ -61,6 +61,14 @@ const StepRun kRuns[] = {
     {"step2_layers", "--scene scene2 --max-seconds 300", "scene3", " Bowl Layer Scale Up Function for Layer = ",
      Numbered(" Bowl Layer Scale Up Function for Layer = ", 1, 4)},
     {"launch_to_step3", "--max-seconds 600", "scene3", " Collide Bottle is =", Numbered(" Collide Bottle is =Bottle", 1, 4)},
+    // Step 3: the player buys colour 2 with a video (at once on the small device), then pours it twice.
+    {"step3", "--scene scene3 --max-seconds 200", "scene4", "Bottle Drag ", {"Bottle Drag 1", "Bottle Drag 2"}},
+    {"step3_pours", "--scene scene3 --max-seconds 200", "scene4", " Collide with Machine Bottle is =",
+     std::vector<std::string>(2, " Collide with Machine Bottle is =Bottle2")},
+    {"step3_1024mb", "--scene scene3 --memory-mb 1024 --max-seconds 200", "scene4", "Bottle Drag ",
+     {"Bottle Drag 1", "Bottle Drag 2"}},
+    {"step3_1024mb_pours", "--scene scene3 --memory-mb 1024 --max-seconds 200", "scene4",
+     " Collide with Machine Bottle is =", std::vector<std::string>(2, " Collide with Machine Bottle is =Bottle2")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepRuns, ::testing::ValuesIn(kRuns),
