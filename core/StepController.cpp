@@ -1,6 +1,7 @@
 #include "core/StepController.h"
 
 #include "core/CreationSettings.h"
+#include "core/StepKit.h"
 #include "platform/components/Animator.h"
 #include "platform/tween/Tween.h"
 
@@ -21,14 +22,7 @@ void StepController::ParticlePlay() { sw::PlayParticles("Hit" + std::to_string(s
 void StepController::Celebrate() {
     sw::PlaySound(settings_.sound);
     sw::PlayParticles(settings_.particles);
-    if (sw::SceneObject* caption = sw::FindObject(settings_.caption)) {
-        if (auto* anim = caption->GetComponent<sw::Animator>()) {
-            anim->setEnabled(true);
-        } else {
-            sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": \"" + settings_.caption +
-                                           "\" has no animator");
-        }
-    }
+    if (auto* anim = kit::Need<sw::Animator>(settings_.caption, "animator")) anim->setEnabled(true);
 }
 
 void StepController::NextCome() {

@@ -23,14 +23,7 @@ void Withdraw(std::string_view arrow, std::string_view button) {
 }
 
 namespace {
-sw::SpriteAnimation* Belt() {
-    sw::SceneObject* belt = sw::FindObject("Belt");
-    sw::SpriteAnimation* anim = belt ? belt->GetComponent<sw::SpriteAnimation>() : nullptr;
-    if (belt && !anim) {
-        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": \"Belt\" has no sprite animation");
-    }
-    return anim;
-}
+sw::SpriteAnimation* Belt() { return Need<sw::SpriteAnimation>("Belt", "sprite animation"); }
 }  // namespace
 
 void ConveyorPlay(const std::vector<sw::SceneObject*>& wheels) {
@@ -50,25 +43,13 @@ void TakeOverCollider(sw::SceneObject& item, bool untag) {
     if (auto* box = item.GetComponent<sw::BoxCollider>()) box->setEnabled(false);
 }
 
-namespace {
-// The component of the object found by name; a missing one is a content error.
-template <class C>
-C* Part(std::string_view name, const char* what) {
-    sw::SceneObject* o = sw::FindObject(name);
-    C* c = o ? o->GetComponent<C>() : nullptr;
-    if (o && !c)
-        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": \"" + std::string(name) +
-                                       "\" has no " + what);
-    return c;
-}
-}  // namespace
 
 void StopSound(std::string_view name) {
-    if (auto* a = Part<sw::AudioSource>(name, "audio source")) a->Stop();
+    if (auto* a = Need<sw::AudioSource>(name, "audio source")) a->Stop();
 }
 
 void StopParticles(std::string_view name) {
-    if (auto* p = Part<sw::ParticleSystem>(name, "particle system")) p->Stop();
+    if (auto* p = Need<sw::ParticleSystem>(name, "particle system")) p->Stop();
 }
 
 }  // namespace kit

@@ -26,6 +26,18 @@ void Withdraw(std::string_view arrow, std::string_view button);
 void ConveyorPlay(const std::vector<sw::SceneObject*>& wheels);
 void ConveyorStop(const std::vector<sw::SceneObject*>& wheels);
 
+// The component `C` of the object found by name; an object without one is a content error
+// naming scene, object and `what`. A missing object is already reported by the lookup.
+template <class C>
+C* Need(std::string_view name, const char* what) {
+    sw::SceneObject* o = sw::FindObject(name);
+    C* c = o ? o->GetComponent<C>() : nullptr;
+    if (o && !c)
+        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": \"" + std::string(name) +
+                                       "\" has no " + what);
+    return c;
+}
+
 // The controller of the current step, found on the object named like the scene. A missing
 // one is a content error naming scene and object.
 template <class Step>

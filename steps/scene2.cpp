@@ -29,14 +29,7 @@ namespace {
 constexpr sw::Color kClear{0, 0, 0, 0};
 const sw::Vec3 kFull{1, 1, 1};
 
-sw::SpriteAnimation* Clips(std::string_view name) {
-    sw::SceneObject* o = sw::FindObject(name);
-    sw::SpriteAnimation* a = o ? o->GetComponent<sw::SpriteAnimation>() : nullptr;
-    if (o && !a)
-        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": \"" + std::string(name) +
-                                       "\" has no sprite animation");
-    return a;
-}
+sw::SpriteAnimation* Clips(std::string_view name) { return kit::Need<sw::SpriteAnimation>(name, "sprite animation"); }
 
 // A bottle's lid arrow is its second child.
 sw::SceneObject* LidArrow(sw::SceneObject* bottle) { return bottle ? bottle->GetChild(1) : nullptr; }

@@ -23,10 +23,7 @@ constexpr float kBottleInDelay = 3;
 constexpr float kTiltBackDelay = 1.5f;
 
 void EnableAnimator(const std::string& name) {
-    sw::SceneObject* o = sw::FindObject(name);
-    auto* anim = o ? o->GetComponent<sw::Animator>() : nullptr;
-    if (anim) anim->setEnabled(true);
-    else if (o) sw::Engine::Get().ContentError("scene scene3: \"" + name + "\" has no animator");
+    if (auto* anim = kit::Need<sw::Animator>(name, "animator")) anim->setEnabled(true);
 }
 
 void Spin(const std::string& name) {
