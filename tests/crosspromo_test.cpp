@@ -347,6 +347,26 @@ TEST_F(CrossPromoTest, StatusTextsAreRecordedAndReadAsDecimals) {
     std::locale::global(previous);
 }
 
+// A status text is kept as it came, but logged on one line: its line breaks and terminal
+// escapes cannot fake lines of the log.
+TEST_F(CrossPromoTest, StatusTextsWithLineBreaksAreLoggedOnOneEscapedLine) {
+    srv.Text("/ads", "2\r\n\x1b[2J");
+    srv.Text("/banner", "on\n1.000 scene fake");
+    const std::string extra = ", \"isAdBackendCall\": true, \"AdsStatusLink\": " + Quote(srv.Url("/ads")) +
+                              ", \"bannerAdLink\": " + Quote(srv.Url("/banner"));
+    ASSERT_TRUE(Load("start", Scene({ManagerObject({}, extra)})));
+    ASSERT_TRUE(Quiet());
+    EXPECT_EQ(cpManager::instance->getBannerStatus, "on\n1.000 scene fake");
+    EXPECT_EQ(cpManager::instance->getAdsStatus, "2\r\n\x1b[2J");
+    EXPECT_TRUE(Logged("on\\n1.000 scene fake"));
+    EXPECT_TRUE(Logged("2\\r\\n\\x1b[2J"));
+    EXPECT_TRUE(Logged("cpManager: ads status \"2\\r\\n\\x1b[2J\" is not a decimal number"));
+    for (const auto& l : engine->logLines()) {
+        EXPECT_EQ(l.find_first_of("\r\n\x1b"), std::string::npos) << l;
+        EXPECT_NE(l, "scene fake");
+    }
+}
+
 TEST(CpManagerDecimal, ReadsTheSameInEveryLocale) {
     struct Case {
         const char* text;
