@@ -67,6 +67,6 @@ private:
     void Load(const std::string& placement);
     void LoadEnded(const std::string& placement, bool filled);
 
-    std::unique_ptr<sw::ads::VideoAdsClient> client_;
     Loading rewardedLoading_, interstitialLoading_;
+    std::unique_ptr<sw::ads::VideoAdsClient> client_;  // last: goes first, stopping its callbacks
 };

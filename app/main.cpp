@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     cfg.memoryMb = opt.memoryMb;
     cfg.untilScene = opt.until;
     cfg.maxSeconds = opt.maxSeconds;
-    sw::ads::SimulatedAdSettings::SetOverrides({opt.adFill, opt.adFailure, opt.adLatency, opt.noAds});
+    sw::ads::SimulatedAdSettings::SetOverrides(
+        {opt.adFill, opt.adFailure, opt.adLatency, opt.noAds, opt.adNoFillAdmob, opt.adNoFillVideo});
     cfg.strict = true;
 
     sw::BackendOptions bo;
