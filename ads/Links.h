@@ -23,4 +23,7 @@ struct Links {
     // Reads {"name", "TextUrl", "ImageUrl", "Link"} from content; a null or missing
     // "Link" leaves it unset. Unknown keys are content errors (they are usually typos).
     static void Read(const sw::Value& v, Links& out, sw::LoadContext& ctx);
+    // A downloaded link text as it is kept: without the spaces, tabs and line ends a text file
+    // ends with. Anything inside it stays, for the opener to judge.
+    static std::string FromDownload(const std::string& text);
 };

@@ -74,8 +74,8 @@ sw::Routine LoadCp::GetTextOnline() {
         sw::Log("cross-promotion: link " + url + " not received (" + r.error + ")");
         co_return;
     }
-    sw::Log(r.text);
-    e->Link = r.text;  // the shared entry: later tiles and taps see it; this tile's `link` stays
+    e->Link = Links::FromDownload(r.text);
+    sw::Log(*e->Link);  // the shared entry: later tiles and taps see it; this tile's `link` stays
 }
 
 void LoadCp::OpenLink() {

@@ -1,10 +1,13 @@
 #include "ads/ZentaAds.h"
 
+#include <algorithm>
+
 #include "ads/AdCalls.h"
 #include "ads/AdDeviceGate.h"
 #include "platform/Api.h"
 #include "platform/Registry.h"
 #include "platform/Singleton.h"
+#include "platform/Time.h"
 #include "platform/ads/AdClients.h"
 
 using sw::ads::ShowCompletionState;
@@ -24,7 +27,7 @@ void ZentaAds::Awake() {
     if (!client_) return;
     client_->Initialize(ZentaIdAndroid, TestAds);
     // The first load of each placement; the network runs them once it is ready. Later loads
-    // follow a failed show or a completed rewarded video.
+    // follow a show that failed or ended, and a failed load is tried again after a pause.
     Load(_adUnitIdRewarded);
     Load(_adUnitIdInterstitial);
 }
@@ -33,16 +36,63 @@ void ZentaAds::OnDestroy() {
     sw::ReleaseInstance(instance, this);
 }
 
-void ZentaAds::Load(const std::string& placement) {
-    if (client_) client_->Load(placement, this);
+ZentaAds::Loading* ZentaAds::LoadingOf(const std::string& placement) {
+    if (placement.empty()) return nullptr;
+    if (placement == _adUnitIdRewarded) return &rewardedLoading_;
+    if (placement == _adUnitIdInterstitial) return &interstitialLoading_;
+    return nullptr;
 }
 
+float ZentaAds::retryAt(const std::string& placement) const {
+    if (placement.empty()) return -1;
+    if (placement == _adUnitIdRewarded) return rewardedLoading_.retryAt;
+    if (placement == _adUnitIdInterstitial) return interstitialLoading_.retryAt;
+    return -1;
+}
+
+void ZentaAds::Load(const std::string& placement) {
+    Loading* l = LoadingOf(placement);
+    if (!client_ || !l || l->pending) return;  // the answer to the load under way will do
+    l->pending = true;
+    l->retryAt = -1;
+    client_->Load(placement, this);
+}
+
+void ZentaAds::LoadEnded(const std::string& placement, bool filled) {
+    Loading* l = LoadingOf(placement);
+    if (!l) return;
+    l->pending = false;
+    if (filled) {
+        l->retryAt = -1;
+        l->pause = kFirstRetrySeconds;
+        return;
+    }
+    // No fill or an error: try again later, waiting longer after every failure in a row.
+    l->retryAt = sw::Time::realtimeSinceStartup() + l->pause;
+    l->pause = std::min(l->pause * 2, kLongestRetrySeconds);
+}
+
+void ZentaAds::Update() {
+    // Real time: the retries go on while an ad of the other network pauses the game.
+    const float now = sw::Time::realtimeSinceStartup();
+    for (const std::string* p : {&_adUnitIdRewarded, &_adUnitIdInterstitial}) {
+        Loading* l = LoadingOf(*p);
+        if (l && !l->pending && l->retryAt >= 0 && now >= l->retryAt) Load(*p);
+    }
+}
+
+// A shown placement is spent from the moment its show is asked for, so the facade does not
+// pick it again; it is loaded again once the show failed or ended.
 void ZentaAds::ShowZentaAd() {
-    if (client_) client_->Show(_adUnitIdInterstitial, this);
+    if (!client_) return;
+    zentainterstitialLoaded = false;
+    client_->Show(_adUnitIdInterstitial, this);
 }
 
 void ZentaAds::ShowRewardedZenta() {
-    if (client_) client_->Show(_adUnitIdRewarded, this);
+    if (!client_) return;
+    zentarewardedloaded = false;
+    client_->Show(_adUnitIdRewarded, this);
 }
 
 static const char* BoolText(bool b) {
@@ -59,6 +109,7 @@ void ZentaAds::OnLoadComplete(const std::string& placement) {
         zentainterstitialLoaded = true;
         sw::Log(std::string("Inters Zenta Loaded ") + BoolText(zentainterstitialLoaded));
     }
+    LoadEnded(placement, true);
 }
 
 void ZentaAds::OnLoadFailed(const std::string& placement, sw::ads::VideoAdsLoadError, const std::string&) {
@@ -71,6 +122,7 @@ void ZentaAds::OnLoadFailed(const std::string& placement, sw::ads::VideoAdsLoadE
         zentainterstitialLoaded = false;
         sw::Log(std::string("Inters Zenta Loaded ") + BoolText(zentainterstitialLoaded));
     }
+    LoadEnded(placement, false);
 }
 
 void ZentaAds::OnShowFailed(const std::string& placement, sw::ads::VideoAdsShowError, const std::string&) {
@@ -82,10 +134,11 @@ void ZentaAds::OnShowStarted(const std::string&) {}
 void ZentaAds::OnShowClicked(const std::string&) {}
 
 void ZentaAds::OnShowComplete(const std::string& placement, ShowCompletionState state) {
-    if (placement.empty() || placement != _adUnitIdRewarded || state != ShowCompletionState::Completed)
-        return;
-    if (AdCalls::instance) AdCalls::instance->RewardUser();
-    Load(_adUnitIdRewarded);
+    if (placement.empty()) return;
+    if (placement == _adUnitIdRewarded && state == ShowCompletionState::Completed && AdCalls::instance)
+        AdCalls::instance->RewardUser();
+    // Whatever way it ended (watched, skipped, an interstitial closed), the next one loads now.
+    Load(placement);
 }
 
 SW_COMPONENT(ZentaAds) {

@@ -62,6 +62,7 @@ sw::Routine cpManager::GetText() {
     for (std::size_t i = 0; i < _links.size(); ++i) {
         std::string url = _links[i].TextUrl;
         sw::WebResult r = co_await sw::WebGet::Text(url);
+        if (r.ok) r.text = Links::FromDownload(r.text);
         KeepText("link", url, r, _links[i].Link);
     }
 }

@@ -32,7 +32,8 @@ const char* UsageText() {
     return "usage: slimeworks [--headless] [--autoplay] [--scene NAME] [--until NAME[#K]] [--max-seconds S]\n"
            "                  [--screenshot FILE --at S] [--seed N] [--memory-mb N] [--prefs DIR]\n"
            "                  [--assets DIR] [--monkey N]\n"
-           "                  [--ad-fill F] [--ad-failure F] [--ad-latency S] [--no-ads]\n";
+           "                  [--ad-fill F] [--ad-failure F] [--ad-latency S] [--no-ads]\n"
+           "                  [--ad-no-fill-for [admob:|video:]S]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -61,6 +62,20 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             (a == "--ad-fill" ? o.adFill : a == "--ad-failure" ? o.adFailure : o.adLatency) = f;
+        }
+        else if (a == "--ad-no-fill-for") {
+            // "S" for both networks, "admob:S" or "video:S" for one.
+            if (!value(v)) return false;
+            const auto colon = v.find(':');
+            const std::string network = colon == std::string::npos ? "" : v.substr(0, colon);
+            float f;
+            if ((network != "" && network != "admob" && network != "video") ||
+                !ToFloat(colon == std::string::npos ? v : v.substr(colon + 1), f)) {
+                error = a + " needs a number of seconds, optionally after admob: or video:, not \"" + v + "\"";
+                return false;
+            }
+            if (network != "video") o.adNoFillAdmob = f;
+            if (network != "admob") o.adNoFillVideo = f;
         }
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--until") {

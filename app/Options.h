@@ -21,6 +21,8 @@ struct Options {
     // (0 ... 1), load latency in seconds; negative keeps the content's value.
     float adFill = -1, adFailure = -1, adLatency = -1;
     bool noAds = false;
+    // Seconds after launch during which a network's loads get no fill; negative: the content's.
+    float adNoFillAdmob = -1, adNoFillVideo = -1;
     bool showHelp = false;
 };
 

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     cfg.untilScene = opt.until;
     cfg.untilVisit = opt.untilVisit;
     cfg.maxSeconds = opt.maxSeconds;
-    sw::ads::SimulatedAdSettings::SetOverrides({opt.adFill, opt.adFailure, opt.adLatency, opt.noAds});
+    sw::ads::SimulatedAdSettings::SetOverrides(
+        {opt.adFill, opt.adFailure, opt.adLatency, opt.noAds, opt.adNoFillAdmob, opt.adNoFillVideo});
     cfg.strict = true;
 
     sw::BackendOptions bo;

@@ -30,6 +30,12 @@ bool IsOpenableLink(const std::string& url, std::string* why) {
         // U+0080..U+009F (next line and the other C1 controls) as UTF-8 pairs.
         const unsigned char next = i + 1 < url.size() ? static_cast<unsigned char>(url[i + 1]) : 0;
         if (c == 0xC2 && next >= 0x80 && next <= 0x9F) return refuse("control character or space in link");
+        // U+202A..U+202E and U+2066..U+2069 reorder what the player reads: a link could show
+        // one address and open another.
+        const unsigned char third = i + 2 < url.size() ? static_cast<unsigned char>(url[i + 2]) : 0;
+        if (c == 0xE2 && ((next == 0x80 && third >= 0xAA && third <= 0xAE) ||
+                          (next == 0x81 && third >= 0xA6 && third <= 0xA9)))
+            return refuse("direction override in link");
     }
     auto colon = url.find(':');
     if (colon == std::string::npos || colon == 0) return refuse("no scheme");
@@ -39,6 +45,10 @@ bool IsOpenableLink(const std::string& url, std::string* why) {
     if (scheme == "http" || scheme == "https") {
         if (url.compare(colon, 3, "://") != 0 || url.size() <= colon + 3) return refuse("no host");
         if (std::string_view("/?#:").find(url[colon + 3]) != std::string_view::npos) return refuse("no host");
+        // "https://our.site@elsewhere/" opens elsewhere: no user name or password before the host.
+        const std::string_view rest = std::string_view(url).substr(colon + 3);
+        if (rest.substr(0, rest.find_first_of("/?#")).find('@') != std::string_view::npos)
+            return refuse("user name in link");
         return true;
     }
     if (scheme == "market") return true;  // the app store's own links

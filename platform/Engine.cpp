@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/Api.h"
+#include "platform/LogText.h"
 #include "platform/PrefStore.h"
 #include "platform/Registry.h"
 #include "platform/components/Button.h"
@@ -68,7 +69,9 @@ Engine::~Engine() {
 
 // ---------------------------------------------------------------- logging
 
-void Engine::Log(const std::string& text) {
+void Engine::Log(const std::string& raw) {
+    // One line per call, whatever the text holds (server texts reach the log too).
+    const std::string text = LogText::Safe(raw);
     if (log_.size() < logCap_) log_.push_back(text);
     if (config_.logToStdout) {
         std::fputs(fmt::format("{:.3f} {}\n", time_, text).c_str(), stdout);

@@ -136,7 +136,7 @@ public:
     void UnmountCamera(Component* mount);
     PrefStore& prefs() { return *prefs_; }
     std::mt19937& rng() { return rng_; }
-    void Log(const std::string& text);
+    void Log(const std::string& text);  // control characters escaped, cut at LogText::kMaxBytes
     const std::vector<std::string>& logLines() const { return log_; }
     void ClearLog() { log_.clear(); }
     std::function<void(const std::string&)> onLog;  // extra sink (tests)

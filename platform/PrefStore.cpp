@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/LogText.h"
+
 // File layout, all integers little-endian:
 //   "SWPF"  u32 format version  u32 entry count
 //   count x { u32 key length, key bytes, i32 value }
@@ -350,7 +352,7 @@ void PrefStore::Log(const std::string& line) const {
     if (log_) {
         log_(line);
     } else {
-        std::fputs(line.c_str(), stderr);
+        std::fputs(LogText::Safe(line).c_str(), stderr);
         std::fputc('\n', stderr);
     }
 }

@@ -9,6 +9,8 @@
 #include "ads/AdmobAds.h"
 #include "ads/ZentaAds.h"
 #include "ads/adsManager.h"
+#include "platform/ads/AdClients.h"
+#include "platform/ads/SimVideoAdsClient.h"
 #include "platform/components/SpriteRenderer.h"
 #include "steps/scene3.h"
 #include "support/AdsFakeClients.h"
@@ -286,6 +288,75 @@ TEST(AdCallsRewards, AnEarnedUnlockIsKeptAcrossARestartAndShownWhenTheStepStarts
     EXPECT_EQ(sw::App::GetPref("ID5"), 2);
     EXPECT_EQ(alphas(h), (std::vector<float>{1, 1, 1, 0.25f, 0.25f}));
     std::filesystem::remove_all(dir);
+}
+
+// The scripted first network (nothing loaded unless a test says so) beside the simulated
+// second one, which loads, shows and calls back as it would on a device.
+struct SecondNetworkWorld {
+    AdsTestClients clients;
+    Harness h;
+    int grants = 0;
+    SecondNetworkWorld() {
+        sw::ads::AdClientFactories f;
+        f.admob = [this] {
+            auto c = std::make_unique<swtest::FakeAdmobClient>();
+            clients.admob = c.get();
+            return std::unique_ptr<sw::ads::AdmobClient>(std::move(c));
+        };
+        f.video = [] { return std::make_unique<sw::ads::SimVideoAdsClient>(); };
+        sw::ads::SetAdClientFactories(std::move(f));
+        EXPECT_TRUE(h.LoadText(AdsScene()));
+        h.Frames(1);
+        clients.admob->CompleteInit();
+        h.Run(6.1f);  // both first-network ad objects exist, neither loaded
+        AdCalls::OnRewardCompleted.Subscribe([this](const std::string&) { ++grants; });
+    }
+    bool Showing(const char* overlay) const { return h.Find(overlay) != nullptr; }
+    void Close() {
+        h.TapObject("AdClose");
+        h.Frames(2);
+    }
+};
+
+// However the first video ended, the next request a moment later shows one again: the
+// second network's placement is loaded again as soon as its video closes.
+TEST(AdCallsSecondNetwork, TwoRewardedRequestsInARowEachShowAVideo) {
+    for (bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "first video watched to the end" : "first video skipped");
+        SecondNetworkWorld w;
+        ASSERT_TRUE(ZentaAds::instance->zentarewardedloaded);
+        for (int request = 1; request <= 2; ++request) {
+            SCOPED_TRACE(testing::Message() << "request " << request);
+            AdCalls::instance->RewardVideo("x2");
+            w.h.Frames(2);
+            ASSERT_TRUE(w.Showing("AdRewarded")) << "never a silent no-op";
+            w.h.Run(watched ? 5.2f : 1.0f);
+            w.Close();
+            EXPECT_FALSE(w.Showing("AdRewarded"));
+            EXPECT_EQ(w.grants, watched ? request : 0);
+            w.h.Run(1.1f);  // the network's load latency
+        }
+        EXPECT_EQ(w.h.CountLogged("Rewarded Zenta Loaded True"), 3);
+    }
+}
+
+// A request while the spent placement is still loading again goes to the first network
+// when it has an ad, instead of asking the second network for an ad it no longer has.
+TEST(AdCallsSecondNetwork, ARequestRightAfterAShowFallsBackToTheFirstNetwork) {
+    SecondNetworkWorld w;
+    ASSERT_TRUE(ZentaAds::instance->zentainterstitialLoaded);
+    AdCalls::instance->Zenta_Admob();
+    w.h.Frames(2);
+    ASSERT_TRUE(w.Showing("AdInterstitial"));
+    w.h.Run(2.1f);
+    w.Close();
+    ASSERT_FALSE(w.Showing("AdInterstitial"));
+    auto& admobInter = *w.clients.admob->interstitials.at(0);
+    admobInter.loaded = true;
+    AdCalls::instance->Zenta_Admob();
+    EXPECT_EQ(admobInter.shows, 1) << "the second network's interstitial is spent, so the first one shows";
+    w.h.Run(1.1f);
+    EXPECT_TRUE(ZentaAds::instance->zentainterstitialLoaded) << "and the spent one is loaded again";
 }
 
 TEST(AdSingletons, ALaterCopyRemovesItselfAndTheFirstKeepsItsState) {

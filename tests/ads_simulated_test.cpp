@@ -373,7 +373,7 @@ TEST(SimulatedVideo, EveryLoadIsAnsweredOnceEvenWhenANewerOneOvertakesIt) {
     }
 }
 
-TEST(SimulatedVideo, AShownInterstitialShownAgainFailsAndTheAdapterLoadsItAgain) {
+TEST(SimulatedVideo, AShownInterstitialIsLoadedAgainOnceClosedAndShowsAgain) {
     swtest::AdsTestClients clients(swtest::AdsTestClients::Kind::Simulated);
     SimulatedAdSettings::SetFromContent(Settings());
     Harness h;
@@ -381,17 +381,21 @@ TEST(SimulatedVideo, AShownInterstitialShownAgainFailsAndTheAdapterLoadsItAgain)
     h.Run(1.6f);
     ASSERT_TRUE(h.Logged("Inters Zenta Loaded True"));
     ASSERT_TRUE(h.Logged("Rewarded Zenta Loaded True"));
-    ZentaAds::instance->ShowZentaAd();
-    h.Run(2.1f);
-    h.TapObject("AdClose");
-    h.Frames(2);
-    EXPECT_TRUE(ZentaAds::instance->zentainterstitialLoaded) << "the flag outlives the show";
-    h.engine().ClearLog();
-    ZentaAds::instance->ShowZentaAd();
-    h.Frames(1);
-    EXPECT_EQ(h.Find("AdInterstitial"), nullptr);
-    h.Run(1.1f);
-    EXPECT_EQ(h.CountLogged("Inters Zenta Loaded True"), 1) << "the failed show asked for a new load";
+    for (int show = 0; show < 2; ++show) {
+        SCOPED_TRACE(testing::Message() << "show " << show);
+        h.engine().ClearLog();
+        ZentaAds::instance->ShowZentaAd();
+        EXPECT_FALSE(ZentaAds::instance->zentainterstitialLoaded) << "spent once its show is asked for";
+        h.Frames(1);
+        ASSERT_NE(h.Find("AdInterstitial"), nullptr);
+        h.Run(2.1f);
+        h.TapObject("AdClose");
+        h.Frames(2);
+        EXPECT_EQ(h.Find("AdInterstitial"), nullptr);
+        h.Run(1.1f);
+        EXPECT_EQ(h.CountLogged("Inters Zenta Loaded True"), 1) << "closing it asked for a new load";
+        EXPECT_TRUE(ZentaAds::instance->zentainterstitialLoaded);
+    }
 }
 
 }  // namespace

@@ -93,33 +93,79 @@ TEST(ZentaAdsLoads, CallbacksSetTheirOwnFlagAndLogItsText) {
     }
 }
 
-TEST(ZentaAdsShows, OnlyACompletedRewardedVideoGrantsAndReloads) {
+TEST(ZentaAdsShows, AShowSpendsItsPlacementAndEveryEndLoadsItAgain) {
     struct Case {
         const char* placement;
         ShowCompletionState state;
-        int grants, rewardedReloads;
+        int grants, reloads;
     };
     const Case cases[] = {
         {"Rewarded_Android", ShowCompletionState::Completed, 1, 1},
-        {"Rewarded_Android", ShowCompletionState::Skipped, 0, 0},
-        {"Rewarded_Android", ShowCompletionState::Undetermined, 0, 0},
-        {"Interstitial_Android", ShowCompletionState::Completed, 0, 0},
+        {"Rewarded_Android", ShowCompletionState::Skipped, 0, 1},
+        {"Rewarded_Android", ShowCompletionState::Undetermined, 0, 1},
+        {"Interstitial_Android", ShowCompletionState::Completed, 0, 1},
+        {"Interstitial_Android", ShowCompletionState::Skipped, 0, 1},
         {"Other", ShowCompletionState::Completed, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.placement) + " " + sw::ads::ToString(c.state));
         ZentaWorld w;
         w.z().OnLoadComplete("Rewarded_Android");
-        w.z().ShowRewardedZenta();
-        ASSERT_EQ(w.clients.video->ShowsOf("Rewarded_Android"), 1);
+        w.z().OnLoadComplete("Interstitial_Android");
+        const bool rewarded = std::string(c.placement) != "Interstitial_Android";
+        if (rewarded)
+            w.z().ShowRewardedZenta();
+        else
+            w.z().ShowZentaAd();
+        const std::string shown = rewarded ? "Rewarded_Android" : "Interstitial_Android";
+        ASSERT_EQ(w.clients.video->ShowsOf(shown), 1);
         EXPECT_EQ(w.clients.video->shows[0].listener, static_cast<sw::ads::VideoAdsShowListener*>(&w.z()));
+        EXPECT_FALSE(rewarded ? w.z().zentarewardedloaded : w.z().zentainterstitialLoaded)
+            << "a placement whose show was asked for no longer reads as loaded";
+        EXPECT_TRUE(rewarded ? w.z().zentainterstitialLoaded : w.z().zentarewardedloaded)
+            << "the other placement keeps its flag";
         w.z().OnShowStarted(c.placement);
         w.z().OnShowClicked(c.placement);
+        const int loadsBefore = w.clients.video->LoadsOf(c.placement);
         w.z().OnShowComplete(c.placement, c.state);
         EXPECT_EQ(w.grants, c.grants);
-        EXPECT_EQ(w.clients.video->LoadsOf("Rewarded_Android"), 1 + c.rewardedReloads);
-        EXPECT_TRUE(w.z().zentarewardedloaded) << "only load callbacks change the flag";
+        EXPECT_EQ(w.clients.video->LoadsOf(c.placement), loadsBefore + c.reloads);
     }
+}
+
+// A load that failed is asked for again after 5 s, then 10, 20 ... never more than 2 minutes
+// apart; a completed load starts the pause over. Only one load of a placement is ever out.
+TEST(ZentaAdsLoads, AFailedLoadIsTriedAgainWithAGrowingPauseUntilOneFills) {
+    ZentaWorld w;
+    auto& video = *w.clients.video;
+    const std::string p = "Interstitial_Android";
+    auto fail = [&] { w.z().OnLoadFailed(p, sw::ads::VideoAdsLoadError::NoFill, "no fill"); };
+    auto waitsFor = [&](float pause) {
+        const int loads = video.LoadsOf(p);
+        w.h.Run(pause - 0.1f);
+        EXPECT_EQ(video.LoadsOf(p), loads) << "no retry before the pause of " << pause << " s is over";
+        w.h.Run(0.2f);
+        EXPECT_EQ(video.LoadsOf(p), loads + 1) << "one retry after " << pause << " s";
+    };
+    for (float pause : {5.0f, 10.0f, 20.0f, 40.0f, 80.0f, 120.0f, 120.0f}) {
+        SCOPED_TRACE(testing::Message() << "pause " << pause);
+        fail();
+        waitsFor(pause);
+        // A show failing while that retry is out asks for nothing more.
+        const int out = video.LoadsOf(p);
+        w.z().OnShowFailed(p, sw::ads::VideoAdsShowError::NotReady, "not ready");
+        w.h.Run(1);
+        EXPECT_EQ(video.LoadsOf(p), out);
+    }
+    w.z().OnLoadComplete(p);
+    EXPECT_TRUE(w.z().zentainterstitialLoaded);
+    const int loads = video.LoadsOf(p);
+    w.h.Run(130);
+    EXPECT_EQ(video.LoadsOf(p), loads) << "a filled placement is not loaded again on its own";
+    fail();
+    waitsFor(5.0f);
+    EXPECT_EQ(video.LoadsOf("Rewarded_Android"), 1) << "the other placement is left alone";
+    EXPECT_EQ(w.h.CountLogged("Inters Zenta Loaded False"), 8);
 }
 
 TEST(ZentaAdsShows, AFailedShowRequestsANewLoadOfThatPlacement) {
@@ -141,6 +187,7 @@ TEST(ZentaAdsShows, AFailedShowRequestsANewLoadOfThatPlacement) {
 TEST(ZentaAdsShows, ACompletedVideoWithoutAFacadeStillReloads) {
     ZentaWorld w;
     sw::Destroy(&AdCalls::instance->object());
+    w.z().OnLoadComplete("Rewarded_Android");
     w.z().OnShowComplete("Rewarded_Android", ShowCompletionState::Completed);
     EXPECT_EQ(w.grants, 0);
     EXPECT_EQ(w.clients.video->LoadsOf("Rewarded_Android"), 2);

@@ -337,6 +337,26 @@ TEST_F(CrossPromoTest, StatusTextsAreRecordedAndReadAsDecimals) {
     std::locale::global(previous);
 }
 
+// A status text is kept as it came, but logged on one line: its line breaks and terminal
+// escapes cannot fake lines of the log.
+TEST_F(CrossPromoTest, StatusTextsWithLineBreaksAreLoggedOnOneEscapedLine) {
+    srv.Text("/ads", "2\r\n\x1b[2J");
+    srv.Text("/banner", "on\n1.000 scene fake");
+    const std::string extra = ", \"isAdBackendCall\": true, \"AdsStatusLink\": " + Quote(srv.Url("/ads")) +
+                              ", \"bannerAdLink\": " + Quote(srv.Url("/banner"));
+    ASSERT_TRUE(Load("start", Scene({ManagerObject({}, extra)})));
+    ASSERT_TRUE(Quiet());
+    EXPECT_EQ(cpManager::instance->getBannerStatus, "on\n1.000 scene fake");
+    EXPECT_EQ(cpManager::instance->getAdsStatus, "2\r\n\x1b[2J");
+    EXPECT_TRUE(Logged("on\\n1.000 scene fake"));
+    EXPECT_TRUE(Logged("2\\r\\n\\x1b[2J"));
+    EXPECT_TRUE(Logged("cpManager: ads status \"2\\r\\n\\x1b[2J\" is not a decimal number"));
+    for (const auto& l : engine->logLines()) {
+        EXPECT_EQ(l.find_first_of("\r\n\x1b"), std::string::npos) << l;
+        EXPECT_NE(l, "scene fake");
+    }
+}
+
 TEST(CpManagerDecimal, ReadsTheSameInEveryLocale) {
     struct Case {
         const char* text;
@@ -422,6 +442,8 @@ TEST_F(CrossPromoTest, OpenerPassesWebAndStoreLinksAndRefusesEverythingElse) {
         "http://games.test/x",
         "market://details?id=com.slimeworks.bakery",
         "https://games.test/caf\xC3\xA9",  // letters beyond ASCII are no control characters
+        "https://games.test/@slimeworks?mail=a@b.test#@",  // an @ after the host is no user name
+        "https://games.test/\xE2\x80\xA9x",                 // next to the direction overrides
     };
     const std::string refused[] = {
         "javascript:alert(1)", "JavaScript:alert(1)", "file:///etc/passwd", "intent://scan/#Intent;scheme=x;end",
@@ -429,7 +451,13 @@ TEST_F(CrossPromoTest, OpenerPassesWebAndStoreLinksAndRefusesEverythingElse) {
         std::string("https://games.test/\0x", 21), "https://games.test/\x7f", "https://games.test/a b", "",
         " https://games.test/", "https://", "about:blank", "//games.test/x", "shell:open",
         "https://games.test/\xC2\x85x", "https://games.test/\xC2\x9B" "31m",  // C1 controls in UTF-8
-        "https:///etc/passwd", "http://?x", "https://#x", "https://:443/x"};  // an empty host
+        "https:///etc/passwd", "http://?x", "https://#x", "https://:443/x",  // an empty host
+        // a user name makes the link look like another host
+        "http://games.slimeworks.example@127.0.0.1:1/", "https://user:pw@games.test/", "https://@games.test/",
+        "HTTPS://games.test@evil.test?x",
+        // direction overrides and isolates show the address in another order than it opens
+        "https://games.test/\xE2\x80\xAEgpj.exe", "https://games.test/\xE2\x80\xAAx",
+        "https://games.test/\xE2\x81\xA6x", "https://games.test/\xE2\x81\xA9", "market://details?id=a\xE2\x80\xAD"};
     for (const auto& link : passed) EXPECT_TRUE(sw::App::OpenURL(link)) << link;
     EXPECT_EQ(opened, std::vector<std::string>(std::begin(passed), std::end(passed)));  // unchanged
     opened.clear();
@@ -451,6 +479,56 @@ TEST_F(CrossPromoTest, OpenerPassesWebAndStoreLinksAndRefusesEverythingElse) {
     EXPECT_TRUE(Logged("link is javascript:alert(document.cookie)"));
     EXPECT_TRUE(LoggedStarting("refused to open link"));
     EXPECT_TRUE(opened.empty());
+}
+
+// Link texts are often served as text files, which end with a line break: the link is kept
+// without the trailing spaces and line ends, whether the manager or a tile fetched it; what
+// is inside the link is still the opener's to judge.
+TEST_F(CrossPromoTest, ADownloadedLinkIsKeptWithoutItsTrailingLineEndAndOpens) {
+    struct Case {
+        const char* served;
+        const char* kept;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://x.test/app\n", "https://x.test/app", true},
+        {"https://x.test/app\r\n", "https://x.test/app", true},
+        {"https://x.test/app \t\r\n\n", "https://x.test/app", true},
+        {"https://x.test/app", "https://x.test/app", true},
+        {"https://x.test/a\nb\n", "https://x.test/a\nb", false},  // a line break inside is refused
+        {" https://x.test/app\n", " https://x.test/app", false},    // only the end is cut
+    };
+    const std::size_t n = std::size(cases);
+    std::vector<Entry> entries;
+    std::vector<std::string> tiles;
+    srv.Serve("/p.png", sw::test::MakePng(2, 2, kColours[0]), "image/png");
+    for (std::size_t i = 0; i < n; ++i) {
+        srv.Text("/link" + std::to_string(i), cases[i].served);
+        entries.push_back({srv.Url("/link" + std::to_string(i)), srv.Url("/p.png")});
+        tiles.push_back(TileObject(int(i) + 1, int(i)));
+    }
+    ASSERT_TRUE(Load("start", Scene({ManagerObject(entries)})));
+    ASSERT_TRUE(Quiet());
+    auto& links = cpManager::instance->_links;
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(testing::Message() << "fetched by the manager: case " << i);
+        ASSERT_TRUE(links[i].Link.has_value());
+        EXPECT_EQ(*links[i].Link, cases[i].kept);
+        links[i].Link.reset();  // so that each tile fetches it again
+    }
+    ASSERT_TRUE(Load("menu", Scene(tiles)));
+    ASSERT_TRUE(Quiet());
+    std::vector<std::string> opening;
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(testing::Message() << "fetched by a tile: case " << i);
+        ASSERT_TRUE(links[i].Link.has_value());
+        EXPECT_EQ(*links[i].Link, cases[i].kept);
+        engine->ClearLog();
+        engine->FindObject("Tile" + std::to_string(i + 1))->GetComponent<LoadCp>()->OpenLink();
+        EXPECT_EQ(LoggedStarting("refused to open link"), !cases[i].opens);
+        if (cases[i].opens) opening.push_back(cases[i].kept);
+    }
+    EXPECT_EQ(opened, opening);
 }
 
 TEST_F(CrossPromoTest, MenuPanelOpensFromItsButtonAndItsTilesTakeTheTaps) {

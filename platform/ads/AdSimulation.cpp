@@ -24,6 +24,8 @@ SW_COMPONENT(AdSimulation) {
         .custom("initLatency", num(&sw::ads::SimulatedAdSettings::initLatency))
         .custom("rewardedSeconds", num(&sw::ads::SimulatedAdSettings::rewardedSeconds))
         .custom("closeAfter", num(&sw::ads::SimulatedAdSettings::closeAfter))
+        .custom("admobNoFillSeconds", num(&sw::ads::SimulatedAdSettings::admobNoFillSeconds))
+        .custom("videoNoFillSeconds", num(&sw::ads::SimulatedAdSettings::videoNoFillSeconds))
         .custom("showAds", [](AdSimulation& a, const sw::Value& v,
                               sw::LoadContext& c) { sw::detail::ReadField(v, a.settings.showAds, c); })
         .custom("eventThread",

@@ -1,5 +1,7 @@
 #pragma once
-// The first ad network's client: what the AdMob adapter calls and relies on.
+// The first ad network's client: what the AdMob adapter calls and relies on. A bridge to the
+// real network keeps the promises in BRIDGES.md (one reward per watched video, no event after
+// the client is destroyed).
 #include <functional>
 #include <memory>
 #include <string>

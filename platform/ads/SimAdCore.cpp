@@ -16,8 +16,8 @@ constexpr float kBannerWidth = 4.0f;
 constexpr int kBannerOrder = 29000;
 }  // namespace
 
-SimAdCore::SimAdCore(SimulatedAdSettings settings)
-    : engine_(&Engine::Get()), settings_(settings.Normalized()) {
+SimAdCore::SimAdCore(SimulatedAdSettings settings, float noFillSeconds)
+    : engine_(&Engine::Get()), settings_(settings.Normalized()), noFillSeconds_(noFillSeconds) {
     unsigned seed = settings_.seed ? settings_.seed
                                    : (engine_->config().seed ? engine_->config().seed * 2654435761u + 17u
                                                              : std::random_device{}());
@@ -44,7 +44,7 @@ bool SimAdCore::Roll(float p) {
 }
 
 SimAdCore::LoadOutcome SimAdCore::RollLoad() {
-    if (!settings_.showAds) return LoadOutcome::NoFill;
+    if (!settings_.showAds || now() < noFillSeconds_) return LoadOutcome::NoFill;
     if (Roll(settings_.failureRate)) return LoadOutcome::Error;
     return Roll(settings_.fillRate) ? LoadOutcome::Filled : LoadOutcome::NoFill;
 }

@@ -17,7 +17,8 @@ namespace sw::ads {
 
 class SimAdCore : public EngineSystem {
 public:
-    explicit SimAdCore(SimulatedAdSettings settings);
+    // `noFillSeconds`: the network's loads get no fill until then (real time since launch).
+    SimAdCore(SimulatedAdSettings settings, float noFillSeconds);
     ~SimAdCore() override;
     SimAdCore(const SimAdCore&) = delete;
     SimAdCore& operator=(const SimAdCore&) = delete;
@@ -64,6 +65,7 @@ private:
 
     Engine* engine_;
     SimulatedAdSettings settings_;
+    float noFillSeconds_;
     std::mt19937 rng_;
     std::vector<Timer> timers_;
     std::uint64_t seq_ = 0;

@@ -8,7 +8,7 @@ namespace sw::ads {
 
 SimAdmobClient::SimAdmobClient(SimulatedAdSettings settings)
     : engine_(&Engine::Get()),
-      core_(std::make_shared<SimAdCore>(settings)),
+      core_(std::make_shared<SimAdCore>(settings, settings.admobNoFillSeconds)),
       lane_(std::make_shared<SimEventLane>(settings.eventThread)) {}
 
 SimAdmobClient::~SimAdmobClient() {

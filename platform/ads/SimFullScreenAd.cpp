@@ -44,7 +44,9 @@ void SimFullScreenAd::Present(std::weak_ptr<SimFullScreenAd> self, SimAdCore& co
                                   if (auto ad = self.lock()) ad->state_ = State::Idle;
                                   raise(onClosed);
                               });
-    if (shown) state_ = State::Showing;
+    if (!shown) return;
+    state_ = State::Showing;
+    core.engine().Log("ad on screen: AdMob " + unit_);  // which network took the placement
 }
 
 void SimFullScreenAd::Forget() {

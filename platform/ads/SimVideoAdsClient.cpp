@@ -7,7 +7,7 @@
 namespace sw::ads {
 
 SimVideoAdsClient::SimVideoAdsClient(SimulatedAdSettings settings)
-    : core_(std::make_shared<SimAdCore>(settings)) {}
+    : core_(std::make_shared<SimAdCore>(settings, settings.videoNoFillSeconds)) {}
 
 SimVideoAdsClient::~SimVideoAdsClient() {
     core_.reset();
@@ -92,7 +92,7 @@ void SimVideoAdsClient::Show(const std::string& placement, VideoAdsShowListener*
     spec.closeAfter = core_->settings().closeAfter;
     spec.videoSeconds = core_->settings().rewardedSeconds;
     spec.headline = rewarded ? "Candy Kingdom Builder" : "Tiny Truck Town";
-    core_->Present(spec, nullptr, [this, listener, placement, rewarded](bool watched) {
+    bool shown = core_->Present(spec, nullptr, [this, listener, placement, rewarded](bool watched) {
         // An interstitial video counts as completed once it could be closed.
         ShowCompletionState state =
             watched || !rewarded ? ShowCompletionState::Completed : ShowCompletionState::Skipped;
@@ -100,6 +100,7 @@ void SimVideoAdsClient::Show(const std::string& placement, VideoAdsShowListener*
             if (listener) listener->OnShowComplete(placement, state);
         });
     });
+    if (shown) core_->engine().Log("ad on screen: video network " + placement);  // which network took it
     core_->After(0, [listener, placement] {
         if (listener) listener->OnShowStarted(placement);
     });

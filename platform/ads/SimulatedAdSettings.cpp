@@ -22,6 +22,8 @@ SimulatedAdSettings SimulatedAdSettings::Current() {
     if (g_overrides.failureRate >= 0) s.failureRate = g_overrides.failureRate;
     if (g_overrides.latency >= 0) s.latency = g_overrides.latency;
     if (g_overrides.noAds) s.showAds = false;
+    if (g_overrides.admobNoFillSeconds >= 0) s.admobNoFillSeconds = g_overrides.admobNoFillSeconds;
+    if (g_overrides.videoNoFillSeconds >= 0) s.videoNoFillSeconds = g_overrides.videoNoFillSeconds;
     return s.Normalized();
 }
 
@@ -31,6 +33,8 @@ SimulatedAdSettings SimulatedAdSettings::Normalized() const {
     s.failureRate = Unit(s.failureRate);
     s.latency = std::max(0.0f, s.latency);
     s.initLatency = std::max(0.0f, s.initLatency);
+    s.admobNoFillSeconds = std::max(0.0f, s.admobNoFillSeconds);
+    s.videoNoFillSeconds = std::max(0.0f, s.videoNoFillSeconds);
     s.rewardedSeconds = std::max(0.1f, s.rewardedSeconds);
     // Players and stores expect a full-screen ad to be closable within a few seconds.
     s.closeAfter = std::clamp(s.closeAfter, 0.0f, 5.0f);

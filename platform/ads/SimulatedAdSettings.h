@@ -14,6 +14,10 @@ struct SimulatedAdSettings {
     bool showAds = true;           // false: no load ever fills and nothing is shown
     float rewardedSeconds = 5.0f;  // length of a rewarded video
     float closeAfter = 2.0f;       // an interstitial can be closed after this (never more than 5 s)
+    // No load of that network fills until this many seconds of real time after launch (a
+    // network without ads for a while: start-up in a bad region, an outage).
+    float admobNoFillSeconds = 0.0f;
+    float videoNoFillSeconds = 0.0f;
     bool eventThread = true;       // the first network raises its events on a thread of its own
     std::vector<std::string> rewardedPlacements{"Rewarded_Android"};  // second network's video kind
     unsigned seed = 0;                                                // 0: derived from the engine's seed
@@ -22,6 +26,7 @@ struct SimulatedAdSettings {
     struct Overrides {
         float fillRate = -1, failureRate = -1, latency = -1;
         bool noAds = false;
+        float admobNoFillSeconds = -1, videoNoFillSeconds = -1;
     };
 
     // Values in range; the close delay never above 5 s.

@@ -1,6 +1,7 @@
 #pragma once
 // The second ad network's client: a video network addressed by a game id and named
-// placements. Every listener call arrives on the main thread.
+// placements. Every listener call arrives on the main thread; a bridge to a real network keeps
+// the promises in BRIDGES.md (one answer per load, none after the client is destroyed).
 #include <string>
 
 #include "platform/ads/VideoAdsLoadListener.h"
