@@ -1,5 +1,7 @@
 #include "ads/adsManager.h"
 
+#include <limits>
+
 #include "platform/Api.h"
 #include "platform/Registry.h"
 #include "platform/Singleton.h"
@@ -21,10 +23,20 @@ void adsManager::OnDestroy() {
 void adsManager::showInterstitial_Pause(bool pausePanel) {
     if (canvasObject) canvasObject->SetActive(true);
     if (adsObject) adsObject->SetActive(true);
+    breakRunning_ = true;
     StartRoutine(pausePanel ? callingPauseAd() : callingSimpleAd());
 }
 
+float adsManager::secondsSinceLastBreak() const {
+    if (breakRunning_) return 0;
+    if (lastBreakEnded_ < 0) return std::numeric_limits<float>::infinity();
+    return sw::Engine::Get().time() - lastBreakEnded_;
+}
+
 void adsManager::EndPlacement() {
+    // Only the routine that ends a running break counts; a later overlapping one finds it over.
+    if (breakRunning_) lastBreakEnded_ = sw::Engine::Get().time();
+    breakRunning_ = false;
     if (canvasObject) canvasObject->SetActive(false);
     if (adsObject) adsObject->SetActive(false);
 }

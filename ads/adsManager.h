@@ -21,6 +21,12 @@ public:
     sw::Routine callingSimpleAd();
     sw::Routine callingPauseAd();
 
+    // Game time since the last placement ended (0 while one runs; infinite before the first).
+    // The game stands still while an interstitial covers it, so this also counts from its close.
+    float secondsSinceLastBreak() const;
+
 private:
     void EndPlacement();
+    bool breakRunning_ = false;
+    float lastBreakEnded_ = -1;  // game time; -1: none yet
 };
