@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/CallAd.h"
 #include "ads/adsManager.h"
 #include "support/AdsFakeClients.h"
 #include "support/AppRun.h"
@@ -37,7 +36,7 @@ struct BreakWorld {
 };
 
 struct GapCase {
-    float afterEnd;    // game time from the end of the last break to the next scene start
+    float afterEnd;  // game time from the end of the last break to the next scene start
     bool breaks;
 };
 
@@ -58,7 +57,8 @@ TEST_P(AdBreakGap, APlacementBreaksOnlyAMinuteAfterTheLastBreakEnded) {
     EXPECT_EQ(w.h.CountLogged("ad break in scene4"), c.breaks ? 1 : 0);
     if (!c.breaks) {
         ASSERT_FALSE(w.h.log().empty());
-        EXPECT_EQ(w.h.log().back().rfind("ad break in scene4 skipped: the last one ended ", 0), 0u) << w.h.log().back();
+        EXPECT_EQ(w.h.log().back().rfind("ad break in scene4 skipped: the last one ended ", 0), 0u)
+            << w.h.log().back();
     }
     w.h.Run(3.1f);
     EXPECT_EQ(w.h.CountLogged("ADMOB-ZENTA"), c.breaks ? 2 : 1);
@@ -97,10 +97,11 @@ TEST(AdBreaks, TimeUnderAnAdDoesNotCountTowardsTheMinute) {
 }
 
 TEST(AdBreaks, APlacementWithoutTheGuardBreaksEveryTime) {
+    const char* kUnguarded =
+        R"({"objects": [{"name": "AdPlacement", "components": [{"type": "CallAd", "minSecondsApart": 0}]}]})";
     BreakWorld w;
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(w.h.LoadText(R"({"objects": [{"name": "AdPlacement",
-            "components": [{"type": "CallAd", "minSecondsApart": 0}]}]})", "loading"));
+        ASSERT_TRUE(w.h.LoadText(kUnguarded, "loading"));
         EXPECT_TRUE(w.Running());
         w.h.Run(3.05f);
     }
@@ -150,7 +151,8 @@ TEST(AdBreaks, EveryInterstitialOfTwoRoundsComesFromABreakAtASceneStart) {
     EXPECT_EQ(breakScenes, twoRounds);
     ASSERT_EQ(shows.size(), 6u) << "every break filled";
     ASSERT_EQ(rewarded.size(), 1u) << "colour 2 is bought once and stays unlocked";
-    for (const std::string& s : interstitials) EXPECT_NE(s, rewarded.front()) << "a rewarded video, not an interstitial";
+    for (const std::string& s : interstitials)
+        EXPECT_NE(s, rewarded.front()) << "a rewarded video, not an interstitial";
     for (std::size_t i = 1; i < shows.size(); ++i)
         EXPECT_GE(shows[i] - shows[i - 1], 60.0f) << "interstitials " << i - 1 << " and " << i;
     // Not on launch: nothing is asked for or shown before the first break, the loading screen's.

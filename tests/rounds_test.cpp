@@ -35,8 +35,8 @@ struct Shared {
 
 void PrintTo(const Shared& s, std::ostream* os) {
     *os << "{exit " << s.exit << ", PickCounter " << s.PickCounter << ", ColorSelect " << s.ColorSelect
-        << ", BottleDrag " << s.BottleDrag << ", Counter " << s.Counter << ", DragSortOrder " << s.DragSortOrder
-        << "}";
+        << ", BottleDrag " << s.BottleDrag << ", Counter " << s.Counter << ", DragSortOrder "
+        << s.DragSortOrder << "}";
 }
 
 // One scene as it was just created, and the shared state the frame before.
@@ -45,7 +45,7 @@ struct Visit {
     std::string scene;
     Shared before, after;
     bool scene3Static, scene7Static;  // each static names this scene's controller (or none)
-    int counters;                      // the step's own counters added up (-1: no step)
+    int counters;                     // the step's own counters added up (-1: no step)
 };
 
 // The step controller of the scene just created, if the scene is a step.
@@ -80,7 +80,8 @@ class ThreeRounds {
 public:
     ThreeRounds() : h_(Options()), player_(h_.engine()) {
         h_.engine().onLog = [this](const std::string& line) {
-            if (line.rfind("scene ", 0) == 0 && line.find(' ', 6) == std::string::npos) Created(line.substr(6));
+            if (line.rfind("scene ", 0) == 0 && line.find(' ', 6) == std::string::npos)
+                Created(line.substr(6));
         };
     }
 
@@ -148,7 +149,8 @@ private:
         if (scene == "mainmenu") ++round_;
         Visit v{round_, scene, before_, Shared::Now(), false, false, StepCounters(h_, scene)};
         v.scene3Static = scene3::instance == (scene == "scene3" ? Controller<scene3>(h_, "scene3") : nullptr);
-        v.scene7Static = scene7::InstanceScene7 == (scene == "scene7" ? Controller<scene7>(h_, "scene7") : nullptr);
+        v.scene7Static =
+            scene7::InstanceScene7 == (scene == "scene7" ? Controller<scene7>(h_, "scene7") : nullptr);
         visits_.push_back(v);
     }
 
