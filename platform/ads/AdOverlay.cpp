@@ -149,6 +149,11 @@ void AdOverlay::UpdateCountdown() {
 void AdOverlay::Tick(float realDt) {
     if (!open_) return;
     elapsed_ += realDt;
+    // As on a phone: the back key closes the ad once it can be closed, and is never the game's.
+    if (Engine::Get().TakeBackKey() && closable()) {
+        Close();
+        return;
+    }
     FollowCamera();
     if (spec_.kind == Kind::Rewarded && !watched_ && elapsed_ >= spec_.videoSeconds - 1e-4f) {
         watched_ = true;
