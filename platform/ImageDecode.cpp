@@ -102,8 +102,10 @@ bool BandToRgba(SDL_Surface* s, int y0, int n, std::vector<std::uint8_t>& out) {
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, s->w, n, s->format->BitsPerPixel, s->pitch, s->format->format);
     if (!band) return false;
     if (s->format->palette) SDL_SetSurfacePalette(band, s->format->palette);
+    // Asking for a colour key that is not there would set SDL's error text, which a thread
+    // of our own never frees.
     Uint32 key = 0;
-    if (SDL_GetColorKey(s, &key) == 0) SDL_SetColorKey(band, SDL_TRUE, key);
+    if (SDL_HasColorKey(s) && SDL_GetColorKey(s, &key) == 0) SDL_SetColorKey(band, SDL_TRUE, key);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(band, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(band);
     if (!rgba) return false;
