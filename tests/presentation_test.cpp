@@ -15,6 +15,7 @@
 #include "platform/components/Material.h"
 #include "platform/components/ParticleSystem.h"
 #include "platform/components/RawImage.h"
+#include "platform/BackendFactory.h"
 #include "platform/sdl/SpriteCache.h"
 #include "support/PresentFixture.h"
 
@@ -509,6 +510,37 @@ TEST(PresentationCache, ASizeMadeWhileOthersAreEvictedIsTheOneReturned) {
     EXPECT_FLOAT_EQ(rs, 512);
     EXPECT_TRUE(cache.Opaque(big, r));
     EXPECT_LE(cache.bytes(), std::size_t(64) << 20);
+}
+
+TEST(PresentationCache, StockScenesDrawInA5KAndAn8KWindow) {
+    // Sizes this large overflow the cache's limit within a frame or two.
+    struct Screen {
+        int w, h;
+    };
+    for (Screen screen : {Screen{5120, 2880}, Screen{7680, 4320}}) {
+        for (const char* scene : {"splash", "mainmenu", "showcase"}) {
+            SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h) + " " + scene);
+            sw::EngineConfig cfg;
+            cfg.assetsDir = SW_ASSETS_DIR;
+            cfg.headless = true;
+            cfg.logToStdout = false;
+            cfg.seed = 1;
+            sw::BackendOptions bo;
+            bo.headless = true;
+            bo.width = screen.w;
+            bo.height = screen.h;
+            bo.assetsDir = SW_ASSETS_DIR;
+            sw::Engine engine(cfg, sw::CreateBackend(bo));
+            engine.LoadSceneNow(scene);
+            sw::Image frame;
+            for (int i = 0; i < 4 && !engine.quitRequested(); ++i) {
+                for (int k = 0; k < 15; ++k) engine.Step();
+                ASSERT_TRUE(engine.backend().CaptureFrame(frame));
+            }
+            EXPECT_EQ(frame.width, screen.w);
+            EXPECT_FALSE(engine.failed()) << engine.firstError();
+        }
+    }
 }
 
 TEST(PresentationCache, SvgSizeComesFromTheRootElement) {
