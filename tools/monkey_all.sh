@@ -32,7 +32,7 @@ scenes+=(showcase)
 
 work=$(mktemp -d /tmp/monkey_all.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-runs=0 failures=0
+runs=0 failures=0 hangs=0 reports=0 crashes=0
 started=$SECONDS
 
 # run LABEL ARGS...: one headless run; fails on a non-zero status, a sanitizer report or a hang.
@@ -43,8 +43,9 @@ run() {
   timeout "$guard" "$app" --headless "$@" >"$out" 2>"$err" || status=$?
   runs=$((runs + 1))
   local why=""
-  if [ "$status" -eq 124 ]; then why="hang (no end within ${guard} s)"
-  elif grep -qE "^(==[0-9]+==ERROR|SUMMARY): |runtime error: " "$err"; then why="sanitizer report"
+  if [ "$status" -eq 124 ]; then why="hang (no end within ${guard} s)"; hangs=$((hangs + 1))
+  elif grep -qE "^(==[0-9]+==ERROR|SUMMARY): |runtime error: " "$err"; then why="sanitizer report"; reports=$((reports + 1))
+  elif [ "$status" -gt 128 ]; then why="crash (signal $((status - 128)))"; crashes=$((crashes + 1))
   elif [ "$status" -ne 0 ]; then why="exit status $status"
   fi
   if [ "$status" -eq 2 ] && [ -z "$(grep -vE '^slimeworks: content error: assets/scenes/[^/]+\.json: no such scene file$' "$err")" ]; then
@@ -81,6 +82,6 @@ for scene in "${scenes[@]}"; do
   fi
 done
 
-echo "monkey_all: ${#scenes[@]} scenes x $seeds seeds x $events events, $runs runs, $failures failed," \
-  "$((SECONDS - started)) s"
+echo "monkey_all: ${#scenes[@]} scenes (${scenes[*]}) x $seeds seeds x $events events, $runs runs in" \
+  "$((SECONDS - started)) s: $failures failed, $crashes crashes, $reports sanitizer reports, $hangs hangs"
 [ "$failures" -eq 0 ]
