@@ -1,5 +1,8 @@
 #include "ads/LoadCp.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ads/cpManager.h"
 #include "platform/Api.h"
 #include "platform/Engine.h"
@@ -53,7 +56,8 @@ void LoadCp::ShowPicture(const Links& e) {
 sw::Routine LoadCp::GetTextureOnline() {
     if (!Entry()) co_return;
     std::string url = Entry()->ImageUrl;
-    sw::WebResult r = co_await sw::WebGet::Picture(url);
+    sw::WebResult r =
+        co_await sw::WebGet::Picture(url, PictureSide(std::max(YourRawImage->size.x, YourRawImage->size.y)));
     Links* e = Entry();
     if (!e) co_return;
     if (!r.ok) {
@@ -76,6 +80,11 @@ sw::Routine LoadCp::GetTextOnline() {
     }
     e->Link = Links::FromDownload(r.text);
     sw::Log(*e->Link);  // the shared entry: later tiles and taps see it; this tile's `link` stays
+}
+
+int LoadCp::PictureSide(float units) {
+    float px = units * sw::Engine::Get().camera().pixelsPerUnit();
+    return px >= 1 ? int(std::ceil(px)) : 1;
 }
 
 void LoadCp::OpenLink() {

@@ -24,6 +24,9 @@ public:
     sw::Routine GetTextOnline();
     void OpenLink();  // button handler
 
+    // Pixels a picture `units` world units wide covers on this screen: the size it is decoded to.
+    static int PictureSide(float units);
+
 private:
     Links* Entry() const;  // nullptr (after a content error) without a manager or a valid CpID
     void ShowPicture(const Links& e);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "ads/LoadCp.h"
 #include "platform/Api.h"
 #include "platform/Registry.h"
 #include "platform/Singleton.h"
@@ -50,7 +51,8 @@ void cpManager::Start() {
 sw::Routine cpManager::GetTexture() {
     for (std::size_t i = 0; i < _links.size(); ++i) {
         std::string url = _links[i].ImageUrl;
-        sw::WebResult r = co_await sw::WebGet::Picture(url);
+        // Decoded once, into the size a tile draws it at.
+        sw::WebResult r = co_await sw::WebGet::Picture(url, LoadCp::PictureSide(tileSize));
         if (r.ok)
             _links[i].CpTexture = std::make_shared<const sw::Image>(std::move(r.picture));
         else
@@ -110,5 +112,6 @@ SW_COMPONENT(cpManager) {
         .field("bannerAdLink", &cpManager::bannerAdLink)
         .field("getBannerStatus", &cpManager::getBannerStatus)
         .field("AdsVersionID", &cpManager::AdsVersionID)
-        .field("versionID", &cpManager::versionID);
+        .field("versionID", &cpManager::versionID)
+        .field("tileSize", &cpManager::tileSize);
 }

@@ -22,6 +22,7 @@ public:
     std::string getBannerStatus;
     float AdsVersionID = 0;
     float versionID = 0;
+    float tileSize = 1.96f;  // world units: the side of the tiles that show the pictures
 
     void Awake() override;
     void Start() override;

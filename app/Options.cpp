@@ -1,27 +1,39 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace {
 
-bool ToFloat(const std::string& s, float& out) {
+// Longest run a command line may ask for: eleven days and a half of frames.
+constexpr double kMaxRunSeconds = 1e6;
+
+// A finite decimal number within [lo, hi] (above lo when `aboveLo`).
+bool ToNumber(const std::string& s, double lo, bool aboveLo, double hi, float& out) {
     std::istringstream in(s);
     in.imbue(std::locale::classic());
     double d;
-    if (!(in >> d) || !in.eof() || d < 0) return false;
-    out = float(d);
+    if (!(in >> d) || !in.eof() || !std::isfinite(d)) return false;
+    float f = float(d);  // checked as stored: 1e-50 would be a zero
+    double stored = double(f);
+    if (aboveLo ? !(stored > lo) : !(stored >= lo)) return false;
+    if (!(stored <= hi)) return false;
+    out = f;
     return true;
 }
 
-bool ToInt(const std::string& s, long long& out) {
-    if (s.empty()) return false;
+// A whole number within [lo, hi].
+bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno || *end || v < 0) return false;
+    if (errno || *end || v < lo || v > hi) return false;
     out = v;
     return true;
 }
@@ -57,8 +69,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v)) return false;
             float f;
             bool share = a != "--ad-latency";
-            if (!ToFloat(v, f) || (share && f > 1)) {
-                error = a + (share ? " needs a share from 0 to 1" : " needs a number of seconds") + ", not \"" + v + "\"";
+            if (!ToNumber(v, 0, false, share ? 1 : 3600, f)) {
+                error = a + (share ? " needs a share from 0 to 1" : " needs a number of seconds from 0 to 3600") +
+                        ", not \"" + v + "\"";
                 return false;
             }
             (a == "--ad-fill" ? o.adFill : a == "--ad-failure" ? o.adFailure : o.adLatency) = f;
@@ -97,11 +110,22 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--max-seconds" || a == "--at") {
             if (!value(v)) return false;
             float f;
-            if (!ToFloat(v, f)) { error = a + " needs a number of seconds, not \"" + v + "\""; return false; }
-            (a == "--at" ? o.screenshotAt : o.maxSeconds) = f;
+            // A run ends after a positive length; a screenshot may be of the very first frame.
+            bool run = a == "--max-seconds";
+            if (!ToNumber(v, 0, run, kMaxRunSeconds, f)) {
+                error = a + " needs a number of seconds " + (run ? "above 0" : "from 0") + " up to 1000000, not \"" +
+                        v + "\"";
+                return false;
+            }
+            (run ? o.maxSeconds : o.screenshotAt) = f;
         } else if (a == "--seed" || a == "--memory-mb" || a == "--monkey") {
             if (!value(v)) return false;
-            if (!ToInt(v, n) || n > 0x7fffffff) { error = a + " needs a whole number, not \"" + v + "\""; return false; }
+            // Any seed; a device has some memory; a monkey makes at least one event.
+            long long lo = a == "--seed" ? 0 : 1;
+            if (!ToInt(v, lo, 0x7fffffff, n)) {
+                error = a + " needs a whole number from " + std::to_string(lo) + " to 2147483647, not \"" + v + "\"";
+                return false;
+            }
             if (a == "--seed") o.seed = unsigned(n);
             else if (a == "--memory-mb") o.memoryMb = int(n);
             else o.monkey = int(n);
@@ -109,6 +133,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (!o.assets.empty() && !std::filesystem::is_directory(o.assets)) {
+        error = "--assets: no content folder \"" + o.assets + "\"";
+        return false;
     }
     if (!o.screenshot.empty() && o.screenshotAt < 0) { error = "--screenshot needs --at S"; return false; }
     if (o.screenshot.empty() && o.screenshotAt >= 0) { error = "--at needs --screenshot FILE"; return false; }

@@ -443,8 +443,10 @@ void Engine::RunFrame(float realDt) {
         injectedBack_ = false;
     }
     input_ = raw;
+    stepped_ += double(realDt);
     if (backend_->Backgrounded()) {
         // The app is in the background: time, updates and drawing wait.
+        StopAtMaxSeconds();
         return;
     }
     ++frame_;
@@ -468,8 +470,13 @@ void Engine::RunFrame(float realDt) {
     FollowCamera();
     if (!quit_) backend_->Render(*this);
     if (loadRequested_ && !quit_) PerformSceneLoad();
-    if (config_.maxSeconds > 0 && time_ >= config_.maxSeconds - 1e-6f && !quit_)
-        Quit(0, fmt::format("stopped after {:.3f} s", time_));
+    StopAtMaxSeconds();
+}
+
+void Engine::StopAtMaxSeconds() {
+    // Frames stepped, not game time: an ad left open pauses game time for ever.
+    if (config_.maxSeconds > 0 && stepped_ >= double(config_.maxSeconds) - 1e-6 && !quit_)
+        Quit(0, fmt::format("stopped after {:.3f} s", stepped_));
 }
 
 void Engine::ProcessStarts() {

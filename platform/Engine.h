@@ -36,7 +36,8 @@ struct EngineConfig {
     std::string appId = "com.slimeworks.factory";
     std::string untilScene;        // stop as soon as this scene is asked for ...
     int untilVisit = 1;            // ... for this many times
-    float maxSeconds = 0;          // stop after this much game time (0: no limit)
+    float maxSeconds = 0;          // stop after frames of this many seconds were stepped, whatever the
+                                   // time scale (paused frames count): 0 no limit
 };
 
 // Something the engine updates every frame in the systems phase (tweens, animators, ...).
@@ -120,6 +121,13 @@ public:
         capturedView_.cursorVisible = input_.cursorVisible;
     }
     bool inputCaptured() const { return inputCaptured_; }
+    // The back key released this frame, taken by an overlay (a full-screen ad closing on it)
+    // so that nothing behind sees it; also while input is captured.
+    bool TakeBackKey() {
+        bool was = input_.backReleased;
+        input_.backReleased = capturedView_.backReleased = false;
+        return was;
+    }
     // Tests and the built-in player feed input here instead of the backend.
     void InjectPointer(Vec2 screen, bool held);
     void InjectBackKey();
@@ -182,6 +190,7 @@ private:
     struct Call { Component* owner; std::string method; float due; };
     struct Wake { Component* owner; Routine::Handle h; float due; bool real; bool started; };
     void RunFrame(float realDt);
+    void StopAtMaxSeconds();
     void ProcessStarts();
     void ProcessInput();
     void ProcessTriggers();
@@ -237,6 +246,7 @@ private:
     SceneObject* pressed_ = nullptr;
 
     float time_ = 0, realTime_ = 0, dt_ = 0, udt_ = 0, timeScale_ = 1;
+    double stepped_ = 0;  // seconds of every frame stepped, in the background or paused too
     int frame_ = 0;
     double lastNow_ = -1;
 

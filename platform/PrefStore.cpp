@@ -61,10 +61,18 @@ std::string Errno(int err) { return std::strerror(err); }
 enum class ReadResult { Ok, Missing, Damaged };
 
 ReadResult ReadFile(const std::string& path, std::string& bytes, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO or a device in its place cannot hold the start-up; only a
+    // regular file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
         why = "cannot open: " + Errno(errno);
+        return ReadResult::Damaged;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        ::close(fd);
         return ReadResult::Damaged;
     }
     bytes.clear();
@@ -132,6 +140,15 @@ bool MakeDirs(const std::string& dir) {
         }
     }
     return true;
+}
+
+// A new file of our own: never through a link someone left there, never an old file reused.
+// Whatever stands at `path` (a leftover of a cut-short change, a link, a FIFO) is removed first.
+int CreateFresh(const std::string& path) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path.c_str(), kFlags, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), kFlags, 0600);
+    return fd;
 }
 
 bool Exists(const std::string& path) {
@@ -296,7 +313,7 @@ bool PrefStore::Save() {
     bool ok = MakeDirs(dir_);
     if (ok) {
         step = "write";
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        int fd = CreateFresh(tmp);
         ok = fd >= 0;
         if (ok) {
             tmpWritten = true;

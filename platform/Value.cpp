@@ -24,9 +24,39 @@ int LineOf(const std::string& text, std::size_t byte) {
         if (text[i] == '\n') ++line;
     return line;
 }
+
+// The converter below and the value tree's destructor recurse once per level, so a hostile
+// file nested many thousands deep would overflow the stack; real content stays far below.
+constexpr int kMaxDepth = 256;
+
+// The byte where the nesting first goes deeper than kMaxDepth, or npos. Brackets inside
+// strings do not count.
+std::size_t TooDeepAt(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
 }  // namespace
 
 bool Value::ParseJson(const std::string& text, Value& out, std::string& error) {
+    if (std::size_t at = TooDeepAt(text); at != std::string::npos) {
+        error = "line " + std::to_string(LineOf(text, at)) + ": nested deeper than " + std::to_string(kMaxDepth) +
+                " levels";
+        return false;
+    }
     try {
         // ordered_json keeps the file's key order for readable errors
         auto j = nlohmann::ordered_json::parse(text);

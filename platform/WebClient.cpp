@@ -57,6 +57,7 @@ void GlobalInitOnce() {
 struct Transfer {
     int id = 0;
     bool picture = false;
+    int fit = 0;  // pictures: the side of the square they are decoded to fit (0: as they are)
     CURL* easy = nullptr;
     std::size_t maxBytes = 0;
     bool tooLarge = false;
@@ -85,6 +86,7 @@ struct WebClient::Impl {
         int id;
         std::string url;
         bool picture;
+        int fit;
     };
     struct Finished {
         int id;
@@ -127,6 +129,7 @@ void WebClient::Impl::Start(const Job& job) {
     auto t = std::make_unique<Transfer>();
     t->id = job.id;
     t->picture = job.picture;
+    t->fit = job.fit;
     t->maxBytes = limits.maxBytes;
     t->easy = curl_easy_init();
     if (!t->easy) {
@@ -180,7 +183,7 @@ WebResult WebClient::Impl::Complete(Transfer& t, CURLcode code) {
     } else if (t.picture) {
         std::string why;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(t.body.data());
-        if (DecodeImage(bytes, t.body.size(), r.picture, &why, limits.maxPicW, limits.maxPicH))
+        if (DecodeImage(bytes, t.body.size(), r.picture, &why, limits.maxPicW, limits.maxPicH, t.fit, t.fit))
             r.ok = true;
         else
             r.error = "bad picture: " + why;
@@ -248,7 +251,7 @@ WebClient::~WebClient() {
     curl_multi_cleanup(impl_->multi);
 }
 
-int WebClient::Submit(const std::string& url, bool picture, Done done, Alive alive) {
+int WebClient::Submit(const std::string& url, bool picture, int fit, Done done, Alive alive) {
     std::lock_guard lock(impl_->mu);
     int id = impl_->nextId++;
     impl_->callbacks.emplace(id, Impl::Callbacks{std::move(done), std::move(alive)});
@@ -264,17 +267,17 @@ int WebClient::Submit(const std::string& url, bool picture, Done done, Alive ali
         impl_->finished.push_back({id, std::move(r)});
         return id;
     }
-    impl_->incoming.push_back({id, url, picture});
+    impl_->incoming.push_back({id, url, picture, fit});
     curl_multi_wakeup(impl_->multi);
     return id;
 }
 
 int WebClient::GetText(const std::string& url, Done done, Alive alive) {
-    return Submit(url, false, std::move(done), std::move(alive));
+    return Submit(url, false, 0, std::move(done), std::move(alive));
 }
 
-int WebClient::GetPicture(const std::string& url, Done done, Alive alive) {
-    return Submit(url, true, std::move(done), std::move(alive));
+int WebClient::GetPicture(const std::string& url, Done done, Alive alive, int fitSide) {
+    return Submit(url, true, fitSide, std::move(done), std::move(alive));
 }
 
 void WebClient::Cancel(int id) {

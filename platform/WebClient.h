@@ -39,7 +39,9 @@ public:
     // Both return a request id (> 0). A refused URL still gets its failed result through Pump(),
     // never from inside the call.
     int GetText(const std::string& url, Done done, Alive alive = {});
-    int GetPicture(const std::string& url, Done done, Alive alive = {});
+    // A picture larger than `fitSide` x `fitSide` pixels (the size it is drawn at) is decoded
+    // straight into that size, the same shape; 0 keeps its own size.
+    int GetPicture(const std::string& url, Done done, Alive alive = {}, int fitSide = 0);
     void Cancel(int id);  // the result is never delivered, even if it is already waiting in Pump()
     void Pump();          // main thread: deliver finished results (call once per frame)
     std::size_t pending() const;  // requests not yet delivered, dropped or cancelled
@@ -51,7 +53,7 @@ public:
 
 private:
     struct Impl;
-    int Submit(const std::string& url, bool picture, Done done, Alive alive);
+    int Submit(const std::string& url, bool picture, int fit, Done done, Alive alive);
     std::unique_ptr<Impl> impl_;
 };
 

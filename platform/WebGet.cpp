@@ -52,7 +52,7 @@ void WebGet::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
         }
     };
     auto alive = [weak] { return !weak.expired(); };
-    state_->id = picture_ ? web.GetPicture(url_, done, alive) : web.GetText(url_, done, alive);
+    state_->id = picture_ ? web.GetPicture(url_, done, alive, fit_) : web.GetText(url_, done, alive);
     Engine::Get().StartRoutine(h.promise().owner, Relay(h, state_));
 }
 

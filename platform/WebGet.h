@@ -19,8 +19,9 @@ namespace sw {
 
 class WebGet {
 public:
-    static WebGet Text(std::string url) { return WebGet(std::move(url), false); }
-    static WebGet Picture(std::string url) { return WebGet(std::move(url), true); }
+    static WebGet Text(std::string url) { return WebGet(std::move(url), false, 0); }
+    // `fitSide`: the picture's drawn size in pixels, which a larger picture is decoded into.
+    static WebGet Picture(std::string url, int fitSide = 0) { return WebGet(std::move(url), true, fitSide); }
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h);
@@ -29,9 +30,10 @@ public:
     struct State;  // shared with the request's callback and the routine that waits for it
 
 private:
-    WebGet(std::string url, bool picture) : url_(std::move(url)), picture_(picture) {}
+    WebGet(std::string url, bool picture, int fit) : url_(std::move(url)), picture_(picture), fit_(fit) {}
     std::string url_;
     bool picture_;
+    int fit_;
     std::shared_ptr<State> state_;
 };
 

@@ -31,11 +31,21 @@ public:
     void Tap() { ++taps; }
 };
 
+// Game code under the ad that listens for the back key.
+class adsBackCounter : public sw::Component {
+public:
+    int backs = 0;
+    void Update() override {
+        if (sw::Input::BackKeyReleased()) ++backs;
+    }
+};
+
 }  // namespace
 
 SW_COMPONENT(adsTapCounter) {
     t.method("Tap", &adsTapCounter::Tap);
 }
+SW_COMPONENT(adsBackCounter) {}
 
 namespace {
 
@@ -158,6 +168,36 @@ TEST(SimulatedAdmob, AnInterstitialCoversTheGameUntilItsCloseButtonIsTapped) {
     inter->LoadAd({});
     h.Run(1.1f);
     EXPECT_TRUE(inter->IsLoaded());
+}
+
+TEST(SimulatedAdmob, TheBackKeyClosesAFullScreenAdOnceClosableAndNothingElse) {
+    for (bool rewarded : {false, true}) {
+        SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
+        Harness h;
+        ASSERT_TRUE(h.LoadText(R"({"objects": [{"name": "Game", "components": [{"type": "adsBackCounter"}]}]})"));
+        auto* game = h.Find("Game")->GetComponent<adsBackCounter>();
+        sw::ads::SimAdmobClient client(Settings());
+        auto inter = client.CreateInterstitial("i");
+        auto video = client.CreateRewarded("r");
+        inter->LoadAd({});
+        video->LoadAd({});
+        h.Run(1.1f);
+        const char* root = rewarded ? "AdRewarded" : "AdInterstitial";
+        if (rewarded) video->Show(); else inter->Show();
+        ASSERT_NE(h.Find(root), nullptr);
+        if (!rewarded) {
+            h.BackKey();  // the close button does not show yet
+            EXPECT_NE(h.Find(root), nullptr);
+            h.Run(2);
+        }
+        h.BackKey();
+        EXPECT_EQ(h.Find(root), nullptr) << "closed by the back key";
+        EXPECT_EQ(h.engine().timeScale(), 1.0f);
+        h.Frames(2);
+        EXPECT_EQ(game->backs, 0) << "the game never saw a back key meant for the ad";
+        h.BackKey();
+        EXPECT_EQ(game->backs, 1) << "the back key is the game's again";
+    }
 }
 
 // Remembers what the engine asked of the sound device.

@@ -2,6 +2,7 @@
 // the status texts, hostile answers, and the link opener (recorded, never a real browser).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <locale>
 #include <mutex>
@@ -283,6 +284,38 @@ TEST_F(CrossPromoTest, TileCreatedDuringTheManagersDownloadFetchesTheSamePicture
     EXPECT_EQ(engine->FindObject("Tile1")->GetComponent<LoadCp>()->link, "");
     Tap("Tile1");
     EXPECT_EQ(opened, (std::vector<std::string>{"https://games.test/from-manager"}));
+}
+
+TEST_F(CrossPromoTest, ALargePictureIsKeptAtTheSizeTheTileDrawsIt) {
+    // 2048 x 2048 pictures in half a megabyte each: kept whole, every tile would cost 16 MB.
+    const std::string big = sw::test::MakeHalvesPng(2048, 2048, 0xFF0000, 0x0000FF);
+    srv.Serve("/p0.png", big, "image/png");
+    std::atomic<int> asked{0};
+    srv.Handle("/p1.png", [&](const httplib::Request&, httplib::Response& res) {
+        if (asked++ == 0) res.status = 404;  // the manager misses it: the tile fetches it itself
+        else res.set_content(big, "image/png");
+    });
+    srv.Text("/l", "https://games.test/app");
+    ASSERT_TRUE(Load("start", Scene({ManagerObject({{srv.Url("/l"), srv.Url("/p0.png")},
+                                                    {srv.Url("/l"), srv.Url("/p1.png")}},
+                                                   ", \"tileSize\": 1.5")})));
+    ASSERT_TRUE(RunUntil([&] { return asked.load() == 1 && cpManager::instance->_links[0].CpTexture; }));
+    ASSERT_TRUE(Quiet());
+    ASSERT_TRUE(Load("menu", Scene({TileObject(1, 0), TileObject(2, 1)})));
+    ASSERT_TRUE(RunUntil([&] { return Showing("Tile1") && Showing("Tile2"); }));
+    // 80 pixels per unit: the manager's pictures for its 1.5-unit tiles, a tile's own for its 2 units.
+    struct Want {
+        const char* tile;
+        int side;
+    };
+    for (Want w : {Want{"Tile1", 120}, Want{"Tile2", 160}}) {
+        SCOPED_TRACE(w.tile);
+        const sw::Image& pic = *Picture(w.tile)->picture();
+        EXPECT_EQ(pic.width, w.side);
+        EXPECT_EQ(pic.height, w.side);
+        EXPECT_EQ(pic.rgba[0], 255);                               // red on the left
+        EXPECT_EQ(pic.rgba[(std::size_t(w.side) - 1) * 4 + 2], 255);  // blue on the right
+    }
 }
 
 TEST_F(CrossPromoTest, StatusTextsAreRecordedAndReadAsDecimals) {

@@ -471,3 +471,25 @@ TEST(EngineRandom, RangesAreHalfOpenForIntegersClosedForFloatsAndSeedable) {
     EXPECT_EQ(draw(7), draw(7));
     EXPECT_NE(draw(7), draw(8));
 }
+
+TEST(EngineRun, MaxSecondsEndsTheRunWhateverTheTimeScale) {
+    // A full-screen ad left open holds the time scale at 0; the run must still end.
+    for (float scale : {1.0f, 0.25f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        EngineConfig cfg;
+        cfg.headless = true;
+        cfg.logToStdout = false;
+        cfg.assetsDir = SW_ASSETS_DIR;
+        cfg.maxSeconds = 2;
+        Engine engine(cfg);
+        engine.setTimeScale(scale);
+        int frames = 0;
+        while (!engine.quitRequested() && frames < 1000) {
+            engine.Step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 120);
+        EXPECT_EQ(engine.exitStatus(), 0);
+        EXPECT_EQ(engine.exitReason(), "stopped after 2.000 s");
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/ImageDecode.h"
 #include "support/TestPng.h"
@@ -57,6 +58,49 @@ TEST(ImageDecode, DecodesPngAndJpegToRgba) {
     // Exactly at the limit is allowed.
     Image edge;
     EXPECT_TRUE(Decode(sw::test::MakePng(32, 16, 0xFFFFFFFFu), edge, &why, 32, 16)) << why;
+}
+
+TEST(ImageDecode, ALargePictureComesOutAtTheSizeItIsDrawnAt) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int fit, w, h;
+    };
+    const Case cases[] = {
+        {"square", sw::test::MakeHalvesPng(2048, 2048, 0xFF0000, 0x0000FF), 160, 160, 160},
+        {"wide", sw::test::MakeHalvesPng(2048, 1024, 0xFF0000, 0x0000FF), 160, 160, 80},
+        {"tall", sw::test::MakeHalvesPng(512, 2048, 0xFF0000, 0x0000FF), 100, 25, 100},
+        {"smaller than the tile", sw::test::MakeHalvesPng(64, 32, 0xFF0000, 0x0000FF), 160, 64, 32},
+        {"no size asked", sw::test::MakeHalvesPng(2048, 16, 0xFF0000, 0x0000FF), 0, 2048, 16},
+        {"odd reduction", sw::test::MakeHalvesPng(1000, 1000, 0xFF0000, 0x0000FF), 333, 333, 333},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image img;
+        std::string why;
+        ASSERT_TRUE(DecodeImage(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), img, &why,
+                                2048, 2048, c.fit, c.fit))
+            << why;
+        ASSERT_EQ(img.width, c.w);
+        ASSERT_EQ(img.height, c.h);
+        ASSERT_EQ(img.rgba.size(), std::size_t(c.w) * std::size_t(c.h) * 4);
+        auto px = [&](int x, int y) { return &img.rgba[(std::size_t(y) * std::size_t(c.w) + std::size_t(x)) * 4]; };
+        for (int y : {0, c.h / 2, c.h - 1}) {
+            const std::uint8_t* left = px(0, y);
+            const std::uint8_t* right = px(c.w - 1, y);
+            EXPECT_EQ(std::vector<int>(left, left + 4), (std::vector<int>{255, 0, 0, 255})) << "row " << y;
+            EXPECT_EQ(std::vector<int>(right, right + 4), (std::vector<int>{0, 0, 255, 255})) << "row " << y;
+        }
+    }
+    // A lossy picture reduces to its colour too.
+    Image jpg;
+    const std::string small = sw::test::SmallJpeg();
+    ASSERT_TRUE(DecodeImage(reinterpret_cast<const std::uint8_t*>(small.data()), small.size(), jpg, nullptr, 2048,
+                            2048, 2, 2));
+    EXPECT_EQ(jpg.width, 2);
+    EXPECT_EQ(jpg.height, 1);
+    EXPECT_GT(jpg.rgba[0], 150);
+    EXPECT_EQ(jpg.rgba[3], 255);
 }
 
 TEST(ImageDecode, RefusesWhatIsNotACompleteSanePicture) {

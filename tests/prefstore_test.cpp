@@ -6,12 +6,16 @@
 #include <climits>
 #include <cstring>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/PrefKillTrial.h"
 
@@ -260,6 +264,82 @@ TEST_F(PrefStoreTest, WriteFailureLogsOnceKeepsTheFileAndRecovers) {
     PrefStore onDisk(dir_.string());
     EXPECT_EQ(onDisk.values(), (Values{{"ID2", 2}, {"ID3", 2}, {"ID4", 2}, {"ID5", 2}}));
     EXPECT_EQ(log_.size(), 1u);
+}
+
+TEST_F(PrefStoreTest, AFifoInPlaceOfAFileNeitherBlocksNorIsRead) {
+    // A FIFO opened for reading waits for a writer: the store must not wait with it.
+    for (const char* name : {PrefStore::kCurrentFile, PrefStore::kPreviousFile}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir_);
+        WriteTwoGenerations();
+        const fs::path fifo = dir_ / name;
+        fs::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        // Nothing else readable beside it, so the store has to look at the FIFO.
+        if (std::string(name) == PrefStore::kCurrentFile) fs::remove(Prev());
+        else WriteBytes(Cur(), "damaged");
+        auto opened = std::async(std::launch::async, [&] {
+            PrefStore s(dir_.string(), Capture());
+            s.SetInt("ID5", 2);
+            return s.values();
+        });
+        if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Let the blocked open go on, so the test can fail instead of hanging.
+            int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            opened.wait();
+            FAIL() << "opening the store blocked on a FIFO";
+        }
+        Values got = opened.get();
+        EXPECT_EQ(got.count("ID5"), 1u);
+        EXPECT_LE(log_.size(), 1u);
+        PrefStore again(dir_.string());
+        EXPECT_EQ(again.GetInt("ID5"), 2) << "the game goes on and keeps its values";
+    }
+}
+
+TEST_F(PrefStoreTest, WhatStandsAtTheTemporaryFileIsReplacedNeverFollowed) {
+    const fs::path outside = root_ / "outside";
+    const fs::path tmp = dir_ / PrefStore::kTempFile;
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"link to a file", [&] { WriteBytes(outside, "precious"); fs::create_symlink(outside, tmp); }},
+        {"dangling link", [&] { fs::create_symlink(outside, tmp); }},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(tmp.c_str(), 0600), 0); }},
+        {"leftover", [&] { WriteBytes(tmp, "half a write"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::remove(outside);
+        {
+            PrefStore s(dir_.string(), Capture());
+            s.SetInt("ID2", 2);
+        }
+        c.plant();
+        bool planted = fs::exists(outside);
+        auto saved = std::async(std::launch::async, [&] {
+            PrefStore s(dir_.string(), Capture());
+            s.SetInt("ID3", 3);
+            return s.persistent();
+        });
+        if (saved.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            int fd = ::open(tmp.c_str(), O_RDONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            saved.wait();
+            FAIL() << "writing the store blocked";
+        }
+        EXPECT_TRUE(saved.get());
+        if (planted) EXPECT_EQ(ReadBytes(outside), "precious") << "the link's target is untouched";
+        else EXPECT_FALSE(fs::exists(outside)) << "nothing made where the link pointed";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Cur())));
+        PrefStore again(dir_.string());
+        EXPECT_EQ(again.values(), (Values{{"ID2", 2}, {"ID3", 3}}));
+    }
 }
 
 TEST_F(PrefStoreTest, WriterKilledAtRandomMomentsLeavesOldOrNewValue) {

@@ -15,6 +15,7 @@
 #include "platform/components/Material.h"
 #include "platform/components/ParticleSystem.h"
 #include "platform/components/RawImage.h"
+#include "platform/BackendFactory.h"
 #include "platform/sdl/SpriteCache.h"
 #include "support/PresentFixture.h"
 
@@ -365,7 +366,11 @@ TEST(Presentation, BrokenFilesAreReportedOnceAndDrawNothing) {
         {"sprites/nosize.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>",
          "no width and height"},
         {"sprites/truncated.svg", "<svg width=\"100\" height=\"100\"><path d=\"M 0 0 L 100 100 C 3", nullptr},
-        {"sprites/huge.svg", "<svg width=\"1e30\" height=\"1e30\"><rect width=\"1e30\" height=\"1e30\" fill=\"red\"/></svg>", nullptr},
+        {"sprites/huge.svg", "<svg width=\"1e30\" height=\"1e30\"><rect width=\"1e30\" height=\"1e30\" fill=\"red\"/></svg>",
+         "is beyond"},
+        {"sprites/vast.svg", "<svg width=\"1e8\" height=\"1e8\"><rect width=\"1e8\" height=\"1e8\" fill=\"red\"/></svg>",
+         "size 1e+08 x 1e+08 is beyond"},
+        {"sprites/vastbox.svg", "<svg viewBox=\"0 0 20000 10\"><rect width=\"10\" height=\"10\"/></svg>", "is beyond"},
         {"sprites/negative.svg", "<svg width=\"-100\" height=\"100\"></svg>", "no width and height"},
         {"sprites/notpng.png", "\x89PNG\r\n\x1a\n broken", "not a picture"},
     };
@@ -503,6 +508,60 @@ TEST(PresentationCache, IdleBigPicturesAreFreedAndComeBackExact) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->width, 640);  // exact again at once, not the small stand-in
     EXPECT_FLOAT_EQ(rs, 80);
+}
+
+TEST(PresentationCache, ASizeMadeWhileOthersAreEvictedIsTheOneReturned) {
+    // A new big size pushes the cache over its limit: the older sizes of the same sprite go,
+    // and what comes back must be the new picture, whole (a 4K or 8K window draws such sizes).
+    PresentFixture f;
+    f.SquareSprite("sprites/big.svg", "#FF0000", 8);
+    sw::SpriteCache cache(f.assets(), [](const std::string&) {});
+    int big = cache.Find("sprites/big.svg");
+    ASSERT_GE(big, 0);
+    float rs = 0;
+    cache.BeginFrame();
+    ASSERT_NE(cache.Get(big, 375, rs), nullptr);  // 3000 x 3000
+    cache.BeginFrame();
+    const sw::Raster* r = cache.Get(big, 512, rs);  // 4096 x 4096: over the limit with the first
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->width, 4096);
+    EXPECT_EQ(r->height, 4096);
+    ASSERT_EQ(r->pixels.size(), std::size_t(4096) * 4096);
+    EXPECT_EQ(r->pixels[std::size_t(2048) * 4096 + 2048], 0xFFFF0000u);
+    EXPECT_FLOAT_EQ(rs, 512);
+    EXPECT_TRUE(cache.Opaque(big, r));
+    EXPECT_LE(cache.bytes(), std::size_t(64) << 20);
+}
+
+TEST(PresentationCache, StockScenesDrawInA5KAndAn8KWindow) {
+    // Sizes this large overflow the cache's limit within a frame or two.
+    struct Screen {
+        int w, h;
+    };
+    for (Screen screen : {Screen{5120, 2880}, Screen{7680, 4320}}) {
+        for (const char* scene : {"splash", "mainmenu", "showcase"}) {
+            SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h) + " " + scene);
+            sw::EngineConfig cfg;
+            cfg.assetsDir = SW_ASSETS_DIR;
+            cfg.headless = true;
+            cfg.logToStdout = false;
+            cfg.seed = 1;
+            sw::BackendOptions bo;
+            bo.headless = true;
+            bo.width = screen.w;
+            bo.height = screen.h;
+            bo.assetsDir = SW_ASSETS_DIR;
+            sw::Engine engine(cfg, sw::CreateBackend(bo));
+            engine.LoadSceneNow(scene);
+            sw::Image frame;
+            for (int i = 0; i < 4 && !engine.quitRequested(); ++i) {
+                for (int k = 0; k < 15; ++k) engine.Step();
+                ASSERT_TRUE(engine.backend().CaptureFrame(frame));
+            }
+            EXPECT_EQ(frame.width, screen.w);
+            EXPECT_FALSE(engine.failed()) << engine.firstError();
+        }
+    }
 }
 
 TEST(PresentationCache, SvgSizeComesFromTheRootElement) {

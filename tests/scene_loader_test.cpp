@@ -6,6 +6,7 @@
 
 #include "platform/components/Button.h"
 #include "platform/components/SpriteRenderer.h"
+#include "platform/Value.h"
 #include "support/Harness.h"
 
 using swtest::Harness;
@@ -57,6 +58,30 @@ TEST(SceneLoader, MalformedContentGivesOnePreciseLine) {
         EXPECT_EQ(h.engine().firstError().find('\n'), std::string::npos);
         EXPECT_EQ(h.engine().exitStatus(), 2);
     }
+}
+
+TEST(SceneLoader, NestingBeyondAFixedDepthIsAContentErrorNotACrash) {
+    auto nested = [](int depth, const char* open, const char* close) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += open;
+        s += "1";
+        for (int i = 0; i < depth; ++i) s += close;
+        return s;
+    };
+    // Deep enough to overflow the stack of a recursive reader.
+    for (const std::string& deep : {nested(35000, "[", "]"), nested(35000, "{\"a\":", "}"), nested(257, "[", "]")}) {
+        SCOPED_TRACE(deep.size());
+        Harness h;
+        std::string json = "{\"objects\": [\n{\"name\": \"A\", \"x\": " + deep + "}]}";
+        EXPECT_FALSE(h.engine().LoadSceneFromText("x", json, "x.json"));
+        EXPECT_EQ(h.engine().firstError(), "x.json: line 2: nested deeper than 256 levels");
+        EXPECT_EQ(h.engine().exitStatus(), 2);
+    }
+    // Up to the limit, and brackets inside strings, are plain content.
+    sw::Value v;
+    std::string err;
+    EXPECT_TRUE(sw::Value::ParseJson(nested(256, "[", "]"), v, err)) << err;
+    EXPECT_TRUE(sw::Value::ParseJson("[\"" + std::string(1000, '[') + "\\\"\"]", v, err)) << err;
 }
 
 TEST(SceneLoader, FieldsOfEveryKindAndReferencesAfterAllObjectsExist) {

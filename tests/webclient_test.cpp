@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -324,6 +325,8 @@ TEST(WebGet, RoutinesGetTheirAnswersAndGoneOwnersNone) {
             return pred();
         };
         ASSERT_TRUE(until([&] { return got.size() == 2 && srv.hits("/slow") == 2; }));
+        // Which comes first depends on whether the fast answer is in before the first frame.
+        std::sort(got.begin(), got.end());
         EXPECT_EQ(got, (std::vector<std::string>{"failed: refused: not an http or https URL", "fast"}));
         // One owner is removed, then the scene goes, while the slow answers are on their way.
         removed->object().RemoveComponent(removed);

@@ -148,15 +148,20 @@ void AdOverlay::UpdateCountdown() {
 
 void AdOverlay::Tick(float realDt) {
     if (!open_) return;
+    // As on a phone: the back key closes the ad once its close button has shown, and is never
+    // the game's while the ad covers the screen.
+    const bool closeShown = close_ && close_->activeSelf();
+    const bool back = Engine::Get().TakeBackKey();
     elapsed_ += realDt;
     FollowCamera();
     if (spec_.kind == Kind::Rewarded && !watched_ && elapsed_ >= spec_.videoSeconds - 1e-4f) {
         watched_ = true;
         UpdateCountdown();
         if (onWatched_) onWatched_();
-        return;
+    } else {
+        UpdateCountdown();
     }
-    UpdateCountdown();
+    if (back && closeShown && open_) Close();
 }
 
 void AdOverlay::Close() {

@@ -33,7 +33,8 @@ public:
     AdOverlay(const AdOverlay&) = delete;
     AdOverlay& operator=(const AdOverlay&) = delete;
 
-    // Real seconds since the last tick: counts down and keeps the ad over the camera's view.
+    // Real seconds since the last tick: counts down and keeps the ad over the camera's view;
+    // the back key closes a closable ad.
     void Tick(float realDt);
     // The close button (or the network) ends the ad.
     void Close();

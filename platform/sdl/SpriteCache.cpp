@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "platform/sdl/SurfaceRaster.h"
 
 namespace sw {
@@ -19,6 +21,7 @@ constexpr std::size_t kMaxFileBytes = 4u << 20;
 constexpr std::size_t kMaxBytes = 64u << 20;   // all rasters together
 constexpr long kFramePixels = 200000;          // new sizes per frame (about 10 ms) once a near one exists
 constexpr int kMaxSide = 4096;
+constexpr float kMaxDeclared = 16384;          // SVG units (164 world units): far beyond any screen
 constexpr std::size_t kLevelsPerSprite = 6;
 constexpr float kTolerance = 0.04f;            // a picture this close in scale is used as it is
 constexpr std::size_t kKeepPixels = 256 * 256;  // pictures this small are kept while idle
@@ -134,6 +137,8 @@ int SpriteCache::Load(const std::string& path) {
         float w = 0, h = 0;
         if (data.find("<svg") == std::string::npos) return fail("not an SVG document");
         if (!SvgSize(data, w, h)) return fail("the SVG gives no width and height");
+        if (w > kMaxDeclared || h > kMaxDeclared)
+            return fail(fmt::format("the SVG's size {:g} x {:g} is beyond {:g}", w, h, kMaxDeclared));
         e.size = {w / 100.0f, h / 100.0f};
         e.data = std::move(data);
         // Rasterise once now, so a document the reader rejects is reported at once.
@@ -242,8 +247,10 @@ const Raster* SpriteCache::Get(int id, float pxPerUnit, float& rasterPxPerUnit) 
                 e.levels.erase(old);
             }
             e.levels.push_back(std::move(l));
-            best = &e.levels.back();
+            // Eviction erases other sizes, possibly of this sprite, moving the new one down the
+            // vector; it never takes one drawn this frame, so the new one is still the last.
             if (bytes_ > kMaxBytes) Evict();
+            best = &e.levels.back();
         }
     }
     if (!best) return nullptr;

@@ -33,14 +33,8 @@ void Chunk(std::string& png, const char* type, const std::string& data) {
     Put32(png, Crc32(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
 }
 
-}  // namespace
-
-std::string MakePng(int width, int height, std::uint32_t rgba) {
-    std::string raw;  // filter byte 0 then the row, per row
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < width; ++x) Put32(raw, rgba);
-    }
+// Raw scanlines (each with its filter byte) in stored zlib blocks, as one PNG.
+std::string PngOf(int width, int height, const std::string& ihdrTail, const std::string& plte, const std::string& raw) {
     std::string z = "\x78\x01";  // zlib header, stored blocks
     std::size_t pos = 0;
     do {
@@ -64,12 +58,44 @@ std::string MakePng(int width, int height, std::uint32_t rgba) {
     std::string ihdr;
     Put32(ihdr, static_cast<std::uint32_t>(width));
     Put32(ihdr, static_cast<std::uint32_t>(height));
-    ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
+    ihdr += ihdrTail;
     std::string png = "\x89PNG\r\n\x1a\n";
     Chunk(png, "IHDR", ihdr);
+    if (!plte.empty()) Chunk(png, "PLTE", plte);
     Chunk(png, "IDAT", z);
     Chunk(png, "IEND", "");
     return png;
+}
+
+}  // namespace
+
+std::string MakePng(int width, int height, std::uint32_t rgba) {
+    std::string raw;  // filter byte 0 then the row, per row
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < width; ++x) Put32(raw, rgba);
+    }
+    // 8 bits, RGBA, deflate, no filter, no interlace
+    return PngOf(width, height, std::string("\x08\x06\x00\x00\x00", 5), "", raw);
+}
+
+std::string MakeHalvesPng(int width, int height, std::uint32_t leftRgb, std::uint32_t rightRgb) {
+    std::string raw;  // one bit per pixel: 0 left, 1 right
+    const int bytes = (width + 7) / 8;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (int i = 0; i < bytes; ++i) {
+            unsigned char v = 0;
+            for (int k = 0; k < 8; ++k)
+                if (i * 8 + k >= width / 2) v = static_cast<unsigned char>(v | (0x80 >> k));
+            raw.push_back(static_cast<char>(v));
+        }
+    }
+    std::string plte;
+    for (std::uint32_t c : {leftRgb, rightRgb})
+        for (int shift = 16; shift >= 0; shift -= 8) plte.push_back(static_cast<char>((c >> shift) & 0xFF));
+    // 1 bit, palette, deflate, no filter, no interlace
+    return PngOf(width, height, std::string("\x01\x03\x00\x00\x00", 5), plte, raw);
 }
 
 std::string ForgePngSize(std::string png, std::uint32_t width, std::uint32_t height, bool fixCrc) {

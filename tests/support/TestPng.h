@@ -8,6 +8,10 @@ namespace sw::test {
 // can serve and decode real pictures without files. Bytes are held in a std::string.
 std::string MakePng(int width, int height, std::uint32_t rgba);
 
+// A paletted 1-bit PNG: the left half of every row `leftRgb` (0xRRGGBB), the right half
+// `rightRgb`; small enough to serve even at 2048x2048 (about 520 KB).
+std::string MakeHalvesPng(int width, int height, std::uint32_t leftRgb, std::uint32_t rightRgb);
+
 // Rewrites the IHDR width and height of a PNG from MakePng; with fixCrc the chunk CRC is
 // recomputed so only the size check can refuse it.
 std::string ForgePngSize(std::string png, std::uint32_t width, std::uint32_t height, bool fixCrc);
