@@ -83,7 +83,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             const std::string network = colon == std::string::npos ? "" : v.substr(0, colon);
             float f;
             if ((network != "" && network != "admob" && network != "video") ||
-                !ToFloat(colon == std::string::npos ? v : v.substr(colon + 1), f)) {
+                !ToNumber(colon == std::string::npos ? v : v.substr(colon + 1), 0, false, 1e6, f)) {
                 error = a + " needs a number of seconds, optionally after admob: or video:, not \"" + v + "\"";
                 return false;
             }
@@ -96,7 +96,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             // NAME#K: the K-th time NAME is asked for.
             if (auto hash = o.until.rfind('#'); hash != std::string::npos) {
                 std::string k = o.until.substr(hash + 1);
-                if (!ToInt(k, n) || n < 1 || n > 1000000) {
+                if (!ToInt(k, 1, 1000000, n)) {
                     error = "--until needs NAME or NAME#K with K a whole number from 1, not \"" + o.until + "\"";
                     return false;
                 }
