@@ -21,6 +21,8 @@ struct Options {
     // (0 ... 1), load latency in seconds; negative keeps the content's value.
     float adFill = -1, adFailure = -1, adLatency = -1;
     bool noAds = false;
+    std::string record;  // --record FILE: write every input event with its frame
+    std::string replay;  // --replay FILE: play a recording back headless
     bool showHelp = false;
 };
 

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "app/Recording.h"
+#include "platform/Engine.h"
+
+// Writes a recording while the game runs: the header at once, then each frame's step and input
+// as the engine reads them, flushed frame by frame so a run that dies keeps what led there.
+class Recorder {
+public:
+    // `header` holds the run's settings; the preference store and screen are read from `engine`.
+    Recorder(sw::Engine& engine, const std::string& path, Recording header);
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+    bool ok() const { return file_ != nullptr; }
+    // A line the frame hooks logged before the coming frame (the built-in player's).
+    void Said(const std::string& text);
+    // The run is over: the end line closes the file.
+    void Finish();
+
+private:
+    void OnFrame(const sw::InputState& in);
+    void Write(const Recording::Event& e);
+
+    sw::Engine& engine_;
+    std::FILE* file_ = nullptr;
+    sw::InputState last_;
+    float lastStep_ = 0;
+    int width_ = 0, height_ = 0;
+};
