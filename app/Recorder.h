@@ -1,12 +1,12 @@
 #pragma once
-#include <cstdio>
 #include <string>
 
 #include "app/Recording.h"
 #include "platform/Engine.h"
 
 // Writes a recording while the game runs: the header at once, then each frame's step and input
-// as the engine reads them, flushed frame by frame so a run that dies keeps what led there.
+// as the engine reads them, each frame's lines in one write. A run that crashes or is
+// interrupted still gets its end line, so the recording replays up to that frame.
 class Recorder {
 public:
     // `header` holds the run's settings; the preference store and screen are read from `engine`.
@@ -14,7 +14,7 @@ public:
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
-    bool ok() const { return file_ != nullptr; }
+    bool ok() const { return fd_ >= 0; }
     // A line the frame hooks logged before the coming frame (the built-in player's).
     void Said(const std::string& text);
     // The run is over: the end line closes the file.
@@ -22,10 +22,11 @@ public:
 
 private:
     void OnFrame(const sw::InputState& in);
-    void Write(const Recording::Event& e);
+    void Flush();
 
     sw::Engine& engine_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    std::string pending_;
     sw::InputState last_;
     float lastStep_ = 0;
     int width_ = 0, height_ = 0;

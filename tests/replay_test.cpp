@@ -250,3 +250,26 @@ TEST(Replay, ARecordingThatCannotBeWrittenIsABadOption) {
     EXPECT_EQ(o.status, 64);
     EXPECT_EQ(o.err, "slimeworks: --record: cannot write /nonexistent-dir/run.rec\n");
 }
+
+TEST(Replay, ARunThatDiesStillEndsItsRecordingAndReplaysToWhereItDied) {
+    for (const char* sig : {"ABRT", "SEGV", "TERM"}) {
+        SCOPED_TRACE(sig);
+        Scratch s;
+        // Step 1 left alone for a long while, stopped from outside half a second in.
+        std::string cmd = "ulimit -c 0; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(SW_APP_PATH) +
+                          "' --headless --scene scene1 --max-seconds 1000000 --seed 4 --prefs '" + (s / "") +
+                          "' --record '" + (s / "run.rec") + "' >'" + (s / "out") + "' 2>/dev/null & pid=$!; sleep 0.5; kill -" +
+                          sig + " $pid; wait $pid";
+        int raw = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) > 128) << "the run was not stopped by the signal";
+        std::vector<std::string> rec = Lines(ReadFile(s / "run.rec"));
+        ASSERT_FALSE(rec.empty());
+        EXPECT_EQ(rec.back().rfind("end ", 0), 0u) << rec.back();
+        AppOutcome replayed = RunApp("--replay '" + (s / "run.rec") + "'");
+        EXPECT_EQ(replayed.status, 0) << replayed.err;
+        std::vector<std::string> recorded = Lines(ReadFile(s / "out"));
+        ASSERT_FALSE(recorded.empty());
+        ASSERT_GE(replayed.out.size(), recorded.size());
+        EXPECT_EQ(std::vector<std::string>(replayed.out.begin(), replayed.out.begin() + long(recorded.size())), recorded);
+    }
+}
