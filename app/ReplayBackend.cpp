@@ -23,7 +23,10 @@ void ReplayBackend::PollEvents(sw::InputState& in, bool& quit) {
                 break;
             case Recording::Event::Back: in.backReleased = true; break;
             case Recording::Event::Quit: quit = true; break;
-            case Recording::Event::Size: width_ = int(e.x), height_ = int(e.y); break;
+            case Recording::Event::Size:
+                width_ = int(e.x), height_ = int(e.y);
+                inner_->ResizeOffscreen(width_, height_);
+                break;
             case Recording::Event::Step:
             case Recording::Event::Say: break;  // the frame hooks play these
         }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -272,4 +273,21 @@ TEST(Replay, ARunThatDiesStillEndsItsRecordingAndReplaysToWhereItDied) {
         ASSERT_GE(replayed.out.size(), recorded.size());
         EXPECT_EQ(std::vector<std::string>(replayed.out.begin(), replayed.out.begin() + long(recorded.size())), recorded);
     }
+}
+
+TEST(Replay, AWindowResizedDuringTheRecordingIsReplayedAtItsSizes) {
+    Scratch s;
+    std::string rec = Replace(kIntact, "20 back\n", "15 size 1000 700\n");
+    std::ofstream(s / "resized.rec", std::ios::binary) << rec;
+    AppOutcome o = RunApp("--replay '" + (s / "resized.rec") + "' --screenshot '" + (s / "shot.png") + "' --at 100");
+    ASSERT_EQ(o.status, 0) << o.err;
+    // The picture's own width and height, from its header.
+    std::string png = ReadFile(s / "shot.png");
+    ASSERT_GT(png.size(), 24u);
+    auto be32 = [&](std::size_t at) {
+        return (unsigned(std::uint8_t(png[at])) << 24) | (unsigned(std::uint8_t(png[at + 1])) << 16) |
+               (unsigned(std::uint8_t(png[at + 2])) << 8) | unsigned(std::uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 1000u);
+    EXPECT_EQ(be32(20), 700u);
 }
