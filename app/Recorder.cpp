@@ -68,7 +68,9 @@ Recorder::Recorder(sw::Engine& engine, const std::string& path, Recording header
     }
 }
 
-Recorder::~Recorder() { Finish(); }
+Recorder::~Recorder() {
+    Finish();
+}
 
 void Recorder::Flush() {
     if (!pending_.empty()) WriteAll(fd_, pending_.data(), pending_.size());

@@ -62,43 +62,56 @@ public:
         const std::string& key = w[0];
         if (key == "frames" && w.size() == 1) {
             for (const char* need : {"seed", "scene", "memory-mb", "screen"})
-                if (!seen_.count(need)) return Fail(error, std::string("the header has no \"") + need + "\" line");
+                if (!seen_.count(need))
+                    return Fail(error, std::string("the header has no \"") + need + "\" line");
             inEvents_ = true;
             return true;
         }
         if (key != "pref" && !seen_.insert(key).second) return Fail(error, "\"" + key + "\" is given twice");
         long long n = 0, m = 0;
         auto count = [&](std::size_t c) { return w.size() == c; };
-        if (key == "seed" && count(2) && ToLong(w[1], 1, 0xffffffffLL, n)) r_.seed = unsigned(n);
-        else if (key == "scene" && count(2)) r_.scene = w[1];
-        else if (key == "until" && count(3) && ToLong(w[2], 1, 1000000, n)) r_.until = w[1], r_.untilVisit = int(n);
-        else if (key == "max-seconds" && count(2) && ToFloat(w[1], r_.maxSeconds) && r_.maxSeconds >= 0) {}
-        else if (key == "memory-mb" && count(2) && ToLong(w[1], 1, 0x7fffffff, n)) r_.memoryMb = int(n);
-        else if (key == "ad-fill" && count(2) && ToFloat(w[1], r_.adFill) && r_.adFill >= 0 && r_.adFill <= 1) {}
-        else if (key == "ad-failure" && count(2) && ToFloat(w[1], r_.adFailure) && r_.adFailure >= 0 && r_.adFailure <= 1) {}
-        else if (key == "ad-latency" && count(2) && ToFloat(w[1], r_.adLatency) && r_.adLatency >= 0) {}
-        else if (key == "no-ads" && count(1)) r_.noAds = true;
+        if (key == "seed" && count(2) && ToLong(w[1], 1, 0xffffffffLL, n))
+            r_.seed = unsigned(n);
+        else if (key == "scene" && count(2))
+            r_.scene = w[1];
+        else if (key == "until" && count(3) && ToLong(w[2], 1, 1000000, n))
+            r_.until = w[1], r_.untilVisit = int(n);
+        else if (key == "max-seconds" && count(2) && ToFloat(w[1], r_.maxSeconds) && r_.maxSeconds >= 0) {
+        } else if (key == "memory-mb" && count(2) && ToLong(w[1], 1, 0x7fffffff, n))
+            r_.memoryMb = int(n);
+        else if (key == "ad-fill" && count(2) && ToFloat(w[1], r_.adFill) && r_.adFill >= 0 &&
+                 r_.adFill <= 1) {
+        } else if (key == "ad-failure" && count(2) && ToFloat(w[1], r_.adFailure) && r_.adFailure >= 0 &&
+                   r_.adFailure <= 1) {
+        } else if (key == "ad-latency" && count(2) && ToFloat(w[1], r_.adLatency) && r_.adLatency >= 0) {
+        } else if (key == "no-ads" && count(1))
+            r_.noAds = true;
         else if (key == "screen" && count(3) && ToLong(w[1], 1, 16384, n) && ToLong(w[2], 1, 16384, m))
             r_.width = int(n), r_.height = int(m);
         else if (key == "pref" && w.size() >= 3 && ToLong(w[1], -2147483648LL, 2147483647LL, n))
             r_.prefs[RestAfter(line, 2)] = int(n);
-        else return Fail(error, "not a header line: \"" + line + "\"");
+        else
+            return Fail(error, "not a header line: \"" + line + "\"");
         return true;
     }
 
     bool EventOrEnd(const std::vector<std::string>& w, const std::string& line, std::string& error) {
         long long frame = 0;
         if (w[0] == "end") {
-            if (w.size() != 2 || !ToLong(w[1], 0, kMaxFrame, frame)) return Fail(error, "a bad end line: \"" + line + "\"");
+            if (w.size() != 2 || !ToLong(w[1], 0, kMaxFrame, frame))
+                return Fail(error, "a bad end line: \"" + line + "\"");
             if (frame < last_) return Fail(error, "the end frame comes before the last event's frame");
             r_.endFrame = int(frame);
             ended_ = true;
             if (frame > 0 && !stepped_) return Fail(error, "frame 1 has no step");
             return true;
         }
-        if (w.size() < 2 || !ToLong(w[0], 1, kMaxFrame, frame)) return Fail(error, "not an event line: \"" + line + "\"");
-        if (frame < last_) return Fail(error, "frame " + w[0] + " comes after frame " + std::to_string(last_));
-        if (!stepped_ && (w[1] != "step" || frame != 1)) return Fail(error, "the first event must be frame 1's step");
+        if (w.size() < 2 || !ToLong(w[0], 1, kMaxFrame, frame))
+            return Fail(error, "not an event line: \"" + line + "\"");
+        if (frame < last_)
+            return Fail(error, "frame " + w[0] + " comes after frame " + std::to_string(last_));
+        if (!stepped_ && (w[1] != "step" || frame != 1))
+            return Fail(error, "the first event must be frame 1's step");
         Recording::Event e;
         e.frame = int(frame);
         const std::string& kind = w[1];
@@ -111,8 +124,8 @@ public:
             stepped_ = stepped_ || ok;
         } else if (kind == "pointer") {
             e.kind = Recording::Event::Pointer;
-            ok = count(7) && ToFloat(w[2], e.x) && ToFloat(w[3], e.y) && ToFlag(w[4], e.held) && ToFlag(w[5], e.pressed) &&
-                 ToFlag(w[6], e.released);
+            ok = count(7) && ToFloat(w[2], e.x) && ToFloat(w[3], e.y) && ToFlag(w[4], e.held) &&
+                 ToFlag(w[5], e.pressed) && ToFlag(w[6], e.released);
         } else if (kind == "back") {
             e.kind = Recording::Event::Back;
             ok = count(2);
@@ -176,7 +189,8 @@ bool Recording::Parse(const std::string& text, Recording& out, std::string& erro
                 return false;
             }
             if (v != kVersion)
-                return fail("a recording of version " + w[2] + "; this build reads version " + std::to_string(kVersion));
+                return fail("a recording of version " + w[2] + "; this build reads version " +
+                            std::to_string(kVersion));
             continue;
         }
         auto w = Words(line);
@@ -238,13 +252,17 @@ std::string Recording::HeaderText() const {
 std::string Recording::EventLine(const Event& e) {
     std::string f = std::to_string(e.frame) + " ";
     switch (e.kind) {
-        case Event::Step: return f + "step " + Num(e.x) + "\n";
+        case Event::Step:
+            return f + "step " + Num(e.x) + "\n";
         case Event::Pointer:
-            return f + "pointer " + Num(e.x) + " " + Num(e.y) + " " + (e.held ? "1 " : "0 ") + (e.pressed ? "1 " : "0 ") +
-                   (e.released ? "1" : "0") + "\n";
-        case Event::Back: return f + "back\n";
-        case Event::Quit: return f + "quit\n";
-        case Event::Size: return f + "size " + std::to_string(int(e.x)) + " " + std::to_string(int(e.y)) + "\n";
+            return f + "pointer " + Num(e.x) + " " + Num(e.y) + " " + (e.held ? "1 " : "0 ") +
+                   (e.pressed ? "1 " : "0 ") + (e.released ? "1" : "0") + "\n";
+        case Event::Back:
+            return f + "back\n";
+        case Event::Quit:
+            return f + "quit\n";
+        case Event::Size:
+            return f + "size " + std::to_string(int(e.x)) + " " + std::to_string(int(e.y)) + "\n";
         case Event::Say: {
             std::string t = e.text;
             for (char& c : t)
@@ -255,10 +273,14 @@ std::string Recording::EventLine(const Event& e) {
     return {};
 }
 
-std::string Recording::EndLine(int frame) { return "end " + std::to_string(frame) + "\n"; }
+std::string Recording::EndLine(int frame) {
+    return "end " + std::to_string(frame) + "\n";
+}
 
 bool Recording::ApplyTo(Options& opt, std::string& error) const {
-    for (auto [given, name] : {std::pair{opt.autoplay, "--autoplay"}, {opt.monkey > 0, "--monkey"}, {!opt.record.empty(), "--record"}})
+    for (auto [given, name] : {std::pair{opt.autoplay, "--autoplay"},
+                               {opt.monkey > 0, "--monkey"},
+                               {!opt.record.empty(), "--record"}})
         if (given) {
             error = std::string("--replay plays the recorded input, so it cannot be given with ") + name;
             return false;
@@ -270,10 +292,14 @@ bool Recording::ApplyTo(Options& opt, std::string& error) const {
     auto share = [](float given, float recorded) { return given >= 0 && given != recorded; };
     if (differs(opt.seed && opt.seed != seed, "--seed", "seed " + std::to_string(seed)) ||
         differs(!opt.scene.empty() && opt.scene != scene, "--scene", "scene " + scene) ||
-        differs(opt.memoryMb && opt.memoryMb != memoryMb, "--memory-mb", "memory-mb " + std::to_string(memoryMb)) ||
-        differs(share(opt.adFill, adFill), "--ad-fill", adFill >= 0 ? "ad-fill " + Num(adFill) : "no ad-fill") ||
-        differs(share(opt.adFailure, adFailure), "--ad-failure", adFailure >= 0 ? "ad-failure " + Num(adFailure) : "no ad-failure") ||
-        differs(share(opt.adLatency, adLatency), "--ad-latency", adLatency >= 0 ? "ad-latency " + Num(adLatency) : "no ad-latency") ||
+        differs(opt.memoryMb && opt.memoryMb != memoryMb, "--memory-mb",
+                "memory-mb " + std::to_string(memoryMb)) ||
+        differs(share(opt.adFill, adFill), "--ad-fill",
+                adFill >= 0 ? "ad-fill " + Num(adFill) : "no ad-fill") ||
+        differs(share(opt.adFailure, adFailure), "--ad-failure",
+                adFailure >= 0 ? "ad-failure " + Num(adFailure) : "no ad-failure") ||
+        differs(share(opt.adLatency, adLatency), "--ad-latency",
+                adLatency >= 0 ? "ad-latency " + Num(adLatency) : "no ad-latency") ||
         differs(opt.noAds && !noAds, "--no-ads", "ads on"))
         return false;
     opt.headless = true;

@@ -58,14 +58,16 @@ int Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 // The real program in a real window on a virtual X display.
 AppOutcome RunInWindow(const std::string& args, const Scratch& s) {
     fs::create_directories(s / "window_prefs");
-    std::string cmd = "xvfb-run -a env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" + std::string(SW_APP_PATH) + "' " +
-                      args + " --prefs '" + (s / "window_prefs") + "' >'" + (s / "window_out") + "' 2>'" +
-                      (s / "window_err") + "'";
+    std::string cmd = "xvfb-run -a env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" +
+                      std::string(SW_APP_PATH) + "' " + args + " --prefs '" + (s / "window_prefs") + "' >'" +
+                      (s / "window_out") + "' 2>'" + (s / "window_err") + "'";
     int raw = std::system(cmd.c_str());
     AppOutcome o;
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -76,7 +78,8 @@ AppOutcome RunInWindow(const std::string& args, const Scratch& s) {
 
 // Replays `recording` headless and checks it against the recorded run's lines and picture.
 void ExpectSameReplay(const AppOutcome& recorded, const std::string& recording, const Scratch& s) {
-    AppOutcome replayed = RunApp("--replay '" + recording + "' --screenshot '" + (s / "replayed.png") + "' --at 100000");
+    AppOutcome replayed =
+        RunApp("--replay '" + recording + "' --screenshot '" + (s / "replayed.png") + "' --at 100000");
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(replayed.err, "");
     EXPECT_EQ(replayed.out, recorded.out);
@@ -123,17 +126,22 @@ TEST(Replay, HeadlessRunsReplayToTheSameLinesAndFinalPicture) {
         std::vector<std::string> mustRecord;  // event lines the recording must hold
     };
     const Row rows[] = {
-        {"the player through step 1", "--headless --autoplay --scene scene1 --until scene2 --seed 3", {" step ", " say autoplay: ", " pointer "}},
-        {"the monkey from launch, with its back keys", "--headless --monkey 250 --seed 11 --max-seconds 50", {" back\n", " pointer "}},
+        {"the player through step 1",
+         "--headless --autoplay --scene scene1 --until scene2 --seed 3",
+         {" step ", " say autoplay: ", " pointer "}},
+        {"the monkey from launch, with its back keys",
+         "--headless --monkey 250 --seed 11 --max-seconds 50",
+         {" back\n", " pointer "}},
         {"the player through the menu's ad with ad settings",
-         "--headless --autoplay --scene mainmenu --until scene1 --ad-fill 1 --ad-latency 0.5 --memory-mb 4096",
+         "--headless --autoplay --scene mainmenu --until scene1 --ad-fill 1 --ad-latency 0.5 --memory-mb "
+         "4096",
          {"ad-fill 1\n", "ad-latency 0.5\n", "memory-mb 4096\n"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         Scratch s;
-        AppOutcome recorded =
-            RunApp(r.args + " --record '" + (s / "run.rec") + "' --screenshot '" + (s / "recorded.png") + "' --at 100000");
+        AppOutcome recorded = RunApp(r.args + " --record '" + (s / "run.rec") + "' --screenshot '" +
+                                     (s / "recorded.png") + "' --at 100000");
         ASSERT_EQ(recorded.status, 0) << recorded.err;
         std::string rec = ReadFile(s / "run.rec");
         for (const std::string& line : r.mustRecord) EXPECT_GT(Count(rec, line), 0) << line;
@@ -152,13 +160,15 @@ TEST(Replay, WindowedRunsUnderXvfbReplayHeadlessToTheSameLinesAndFinalPicture) {
         // Nobody touches it: frames step by the real clock.
         {"launch to the menu in real time", "--until mainmenu", 2},
         // The player's hands: fixed steps, presses and drags through the window's backend.
-        {"the player from the menu into step 1", "--autoplay --scene mainmenu --until scene1 --memory-mb 4096", 1},
+        {"the player from the menu into step 1",
+         "--autoplay --scene mainmenu --until scene1 --memory-mb 4096", 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         Scratch s;
-        AppOutcome recorded = RunInWindow(
-            r.args + " --record '" + (s / "run.rec") + "' --screenshot '" + (s / "recorded.png") + "' --at 100000", s);
+        AppOutcome recorded = RunInWindow(r.args + " --record '" + (s / "run.rec") + "' --screenshot '" +
+                                              (s / "recorded.png") + "' --at 100000",
+                                          s);
         ASSERT_EQ(recorded.status, 0) << recorded.err;
         std::string rec = ReadFile(s / "run.rec");
         EXPECT_GE(Count(rec, " step "), r.minSteps) << rec.substr(0, 2000);
@@ -177,15 +187,21 @@ TEST(Replay, ADamagedOrForeignRecordingGivesOneLineAndExit64) {
         {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not a slimeworks recording"},
         {"another program's text", "{\"events\": []}\n", "not a slimeworks recording"},
         {"empty", "", "empty"},
-        {"a later version", Replace(kIntact, "recording 1", "recording 2"), "line 1: a recording of version 2"},
-        {"a version that is not a number", Replace(kIntact, "recording 1", "recording one"), "not a slimeworks recording"},
-        {"an unknown event", Replace(kIntact, "20 back", "20 jump 3 4"), "line 11: a bad event line: \"20 jump 3 4\""},
+        {"a later version", Replace(kIntact, "recording 1", "recording 2"),
+         "line 1: a recording of version 2"},
+        {"a version that is not a number", Replace(kIntact, "recording 1", "recording one"),
+         "not a slimeworks recording"},
+        {"an unknown event", Replace(kIntact, "20 back", "20 jump 3 4"),
+         "line 11: a bad event line: \"20 jump 3 4\""},
         {"a pointer out of range", Replace(kIntact, "640 300", "1e999 300"), "line 9: a bad event line"},
         {"a flag that is not 0 or 1", Replace(kIntact, "1 1 0", "1 2 0"), "line 9: a bad event line"},
-        {"frames out of order", Replace(kIntact, "12 pointer", "8 pointer"), "line 10: frame 8 comes after frame 10"},
+        {"frames out of order", Replace(kIntact, "12 pointer", "8 pointer"),
+         "line 10: frame 8 comes after frame 10"},
         {"an event line with no frame", Replace(kIntact, "20 back", "back"), "line 11: not an event line"},
-        {"no step for frame 1", Replace(kIntact, "1 step 0.016666668\n", ""), "the first event must be frame 1's step"},
-        {"a header line it does not know", Replace(kIntact, "seed 5", "seed 5\ncolour red"), "line 3: not a header line"},
+        {"no step for frame 1", Replace(kIntact, "1 step 0.016666668\n", ""),
+         "the first event must be frame 1's step"},
+        {"a header line it does not know", Replace(kIntact, "seed 5", "seed 5\ncolour red"),
+         "line 3: not a header line"},
         {"a header without its seed", Replace(kIntact, "seed 5\n", ""), "the header has no \"seed\" line"},
         {"cut before its end line", Replace(kIntact, "end 30\n", ""), "cut short (no \"end\" line)"},
         {"cut inside a line", kIntact.substr(0, kIntact.size() - 3), "cut short"},
@@ -223,11 +239,15 @@ TEST(Replay, OptionsBesideAReplayMustMatchOrStopItEarlier) {
         std::string err;  // the start of standard error
     };
     const Row rows[] = {
-        {"--autoplay", 64, "slimeworks: --replay plays the recorded input, so it cannot be given with --autoplay\n"},
-        {"--monkey 5", 64, "slimeworks: --replay plays the recorded input, so it cannot be given with --monkey\n"},
-        {"--record x.rec", 64, "slimeworks: --replay plays the recorded input, so it cannot be given with --record\n"},
+        {"--autoplay", 64,
+         "slimeworks: --replay plays the recorded input, so it cannot be given with --autoplay\n"},
+        {"--monkey 5", 64,
+         "slimeworks: --replay plays the recorded input, so it cannot be given with --monkey\n"},
+        {"--record x.rec", 64,
+         "slimeworks: --replay plays the recorded input, so it cannot be given with --record\n"},
         {"--seed 21", 64, "slimeworks: --seed does not match the recording, which has seed 20\n"},
-        {"--scene mainmenu", 64, "slimeworks: --scene does not match the recording, which has scene scene1\n"},
+        {"--scene mainmenu", 64,
+         "slimeworks: --scene does not match the recording, which has scene scene1\n"},
         {"--ad-fill 0.5", 64, "slimeworks: --ad-fill does not match the recording, which has no ad-fill\n"},
         {"--seed 20 --scene scene1 --headless", 0, ""},
     };
@@ -257,10 +277,11 @@ TEST(Replay, ARunThatDiesStillEndsItsRecordingAndReplaysToWhereItDied) {
         SCOPED_TRACE(sig);
         Scratch s;
         // Step 1 left alone for a long while, stopped from outside half a second in.
-        std::string cmd = "ulimit -c 0; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(SW_APP_PATH) +
+        std::string cmd = "ulimit -c 0; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                          std::string(SW_APP_PATH) +
                           "' --headless --scene scene1 --max-seconds 1000000 --seed 4 --prefs '" + (s / "") +
-                          "' --record '" + (s / "run.rec") + "' >'" + (s / "out") + "' 2>/dev/null & pid=$!; sleep 0.5; kill -" +
-                          sig + " $pid; wait $pid";
+                          "' --record '" + (s / "run.rec") + "' >'" + (s / "out") +
+                          "' 2>/dev/null & pid=$!; sleep 0.5; kill -" + sig + " $pid; wait $pid";
         int raw = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) > 128) << "the run was not stopped by the signal";
         std::vector<std::string> rec = Lines(ReadFile(s / "run.rec"));
@@ -271,7 +292,9 @@ TEST(Replay, ARunThatDiesStillEndsItsRecordingAndReplaysToWhereItDied) {
         std::vector<std::string> recorded = Lines(ReadFile(s / "out"));
         ASSERT_FALSE(recorded.empty());
         ASSERT_GE(replayed.out.size(), recorded.size());
-        EXPECT_EQ(std::vector<std::string>(replayed.out.begin(), replayed.out.begin() + long(recorded.size())), recorded);
+        EXPECT_EQ(
+            std::vector<std::string>(replayed.out.begin(), replayed.out.begin() + long(recorded.size())),
+            recorded);
     }
 }
 
@@ -279,7 +302,8 @@ TEST(Replay, AWindowResizedDuringTheRecordingIsReplayedAtItsSizes) {
     Scratch s;
     std::string rec = Replace(kIntact, "20 back\n", "15 size 1000 700\n");
     std::ofstream(s / "resized.rec", std::ios::binary) << rec;
-    AppOutcome o = RunApp("--replay '" + (s / "resized.rec") + "' --screenshot '" + (s / "shot.png") + "' --at 100");
+    AppOutcome o =
+        RunApp("--replay '" + (s / "resized.rec") + "' --screenshot '" + (s / "shot.png") + "' --at 100");
     ASSERT_EQ(o.status, 0) << o.err;
     // The picture's own width and height, from its header.
     std::string png = ReadFile(s / "shot.png");

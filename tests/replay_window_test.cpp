@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 // Mouse events in window coordinates (origin top left).
 void Mouse(Uint32 type, int x, int y) {
@@ -62,7 +64,9 @@ TEST(ReplayWindow, RealEventsAtTheRealClockReplayToTheSameLines) {
         bo.assetsDir = cfg.assetsDir;
         sw::Engine engine(cfg, sw::CreateBackend(bo));
         ASSERT_FALSE(engine.quitRequested()) << engine.exitReason();
-        engine.onLog = [&](const std::string& s) { lines.push_back(fmt::format("{:.3f} {}", engine.time(), s)); };
+        engine.onLog = [&](const std::string& s) {
+            lines.push_back(fmt::format("{:.3f} {}", engine.time(), s));
+        };
         Recording header;
         header.seed = cfg.seed;
         header.scene = "mainmenu";
@@ -73,7 +77,7 @@ TEST(ReplayWindow, RealEventsAtTheRealClockReplayToTheSameLines) {
         sw::SceneObject* play = engine.FindObject("play");
         ASSERT_NE(play, nullptr);
         for (int frame = 1; !engine.quitRequested() && frame < 1200; ++frame) {
-            if (frame == 20) Mouse(SDL_MOUSEMOTION, 300, 200);  // hovering
+            if (frame == 20) Mouse(SDL_MOUSEMOTION, 300, 200);      // hovering
             if (frame == 40) Mouse(SDL_MOUSEBUTTONDOWN, 300, 200);  // a drag over the background
             if (frame > 40 && frame < 60) Mouse(SDL_MOUSEMOTION, 300 + 10 * (frame - 40), 200 + frame - 40);
             if (frame == 60) Mouse(SDL_MOUSEBUTTONUP, 500, 220);
@@ -96,7 +100,8 @@ TEST(ReplayWindow, RealEventsAtTheRealClockReplayToTheSameLines) {
         s << f.rdbuf();
         rec = s.str();
     }
-    for (std::size_t at = rec.find(" step "); at != std::string::npos; at = rec.find(" step ", at + 1)) ++steps;
+    for (std::size_t at = rec.find(" step "); at != std::string::npos; at = rec.find(" step ", at + 1))
+        ++steps;
     EXPECT_GT(steps, 10) << "the window did not step by the real clock";
     EXPECT_NE(rec.find(" 0 1 1\n"), std::string::npos) << "no press and release within one frame";
     ASSERT_FALSE(lines.empty());
