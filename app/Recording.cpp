@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -179,7 +180,6 @@ bool Recording::Parse(const std::string& text, Recording& out, std::string& erro
         std::string line = text.substr(at, nl - at);
         at = nl + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find('\0') != std::string::npos) return fail("holds a zero byte");
         if (lineNo == 1) {
             auto w = Words(line);
             long long v = 0;
@@ -193,6 +193,7 @@ bool Recording::Parse(const std::string& text, Recording& out, std::string& erro
                             std::to_string(kVersion));
             continue;
         }
+        if (line.find('\0') != std::string::npos) return fail("holds a zero byte");
         auto w = Words(line);
         if (w.empty() || w[0][0] == '#') continue;
         if (reader.ended()) return fail("an event after the end line");
@@ -210,8 +211,9 @@ bool Recording::Parse(const std::string& text, Recording& out, std::string& erro
 }
 
 bool Recording::Load(const std::string& path, Recording& out, std::string& error) {
+    std::error_code ec;
     std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    if (!f || std::filesystem::is_directory(path, ec)) {
         error = "recording " + path + ": cannot be read";
         return false;
     }

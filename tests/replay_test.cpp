@@ -207,6 +207,8 @@ TEST(Replay, ADamagedOrForeignRecordingGivesOneLineAndExit64) {
         {"cut inside a line", kIntact.substr(0, kIntact.size() - 3), "cut short"},
         {"cut inside the header", kIntact.substr(0, 40), "cut short"},
         {"an event after the end", kIntact + "31 back\n", "an event after the end line"},
+        {"a zero byte in an event", Replace(kIntact, "20 back", std::string("20 ba\0ck", 8)),
+         "line 11: holds a zero byte"},
         {"an end before the last event", Replace(kIntact, "end 30", "end 15"), "the end frame comes before"},
     };
     Scratch s;
@@ -225,6 +227,9 @@ TEST(Replay, ADamagedOrForeignRecordingGivesOneLineAndExit64) {
         EXPECT_NE(o.err.find(r.says), std::string::npos) << o.err;
         EXPECT_TRUE(o.out.empty());
     }
+    AppOutcome folder = RunApp("--replay '" + s.dir.string() + "'");
+    EXPECT_EQ(folder.status, 64);
+    EXPECT_EQ(folder.err, "slimeworks: recording " + s.dir.string() + ": cannot be read\n");
     AppOutcome missing = RunApp("--replay '" + (s / "nowhere.rec") + "'");
     EXPECT_EQ(missing.status, 64);
     EXPECT_EQ(missing.err, "slimeworks: recording " + (s / "nowhere.rec") + ": cannot be read\n");
