@@ -54,8 +54,10 @@ std::string RestAfter(const std::string& line, int n) {
     return line.substr(at + 1);
 }
 
+}  // namespace
+
 // Reads one line of the header or of the events; false with `error` set on a bad one.
-class Reader {
+class Recording::Reader {
 public:
     explicit Reader(Recording& r) : r_(r) {}
 
@@ -161,8 +163,6 @@ private:
     bool inEvents_ = false, ended_ = false, stepped_ = false;
     int last_ = 0;
 };
-
-}  // namespace
 
 bool Recording::Parse(const std::string& text, Recording& out, std::string& error) {
     Recording r;

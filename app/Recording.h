@@ -46,4 +46,7 @@ public:
     // Takes the run's settings from the recording into `opt`. Settings that shape the game
     // must match when also given; stop settings given beside it replace the recorded ones.
     bool ApplyTo(Options& opt, std::string& error) const;
+
+private:
+    class Reader;
 };
