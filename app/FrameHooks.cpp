@@ -1,9 +1,15 @@
 #include "app/FrameHooks.h"
 
+#include <vector>
+
 #include "app/Monkey.h"
 #include "app/Player.h"
+#include "app/Recorder.h"
+#include "app/Recording.h"
+#include "platform/PrefStore.h"
 
-FrameHooks::FrameHooks(sw::Engine& engine, const Options& opt) : engine_(engine), opt_(opt) {
+FrameHooks::FrameHooks(sw::Engine& engine, const Options& opt, std::shared_ptr<const Recording> replay)
+    : engine_(engine), opt_(opt), replay_(std::move(replay)) {
     if (opt.autoplay) {
         engine.setInputOverride(true);
         player_ = std::make_unique<Player>(engine);
@@ -11,11 +17,53 @@ FrameHooks::FrameHooks(sw::Engine& engine, const Options& opt) : engine_(engine)
         engine.setInputOverride(true);
         monkey_ = std::make_unique<Monkey>(engine, opt.monkey, opt.seed);
     }
+    if (replay_) {
+        // The replay starts from the preferences the recorded run found.
+        engine.prefs().DeleteAll();
+        for (auto& [key, value] : replay_->prefs) engine.prefs().SetInt(key, value);
+    }
+    if (!opt.record.empty()) {
+        Recording header;
+        header.seed = opt.seed;
+        header.scene = opt.scene;
+        header.until = opt.until, header.untilVisit = opt.untilVisit;
+        header.maxSeconds = opt.maxSeconds;
+        header.adFill = opt.adFill, header.adFailure = opt.adFailure, header.adLatency = opt.adLatency;
+        header.noAds = opt.noAds;
+        recorder_ = std::make_unique<Recorder>(engine, opt.record, header);
+        if (!recorder_->ok()) {
+            status_ = 64;
+            reason_ = "--record: cannot write " + opt.record;
+        }
+    }
 }
 
 FrameHooks::~FrameHooks() = default;
 
 void FrameHooks::BeforeFrame() {
+    if (replay_) {
+        const auto& events = replay_->events;
+        int frame = engine_.frameCount() + 1;
+        for (; sayNext_ < events.size() && events[sayNext_].frame <= frame; ++sayNext_)
+            if (events[sayNext_].kind == Recording::Event::Say) engine_.Log(events[sayNext_].text);
+    }
+    if (!recorder_) {
+        Tick();
+        return;
+    }
+    // What the player says before a frame is not the game's doing: keep it for the replay.
+    std::vector<std::string> said;
+    auto sink = engine_.onLog;
+    engine_.onLog = [&](const std::string& s) {
+        said.push_back(s);
+        if (sink) sink(s);
+    };
+    Tick();
+    engine_.onLog = sink;
+    for (auto& s : said) recorder_->Said(s);
+}
+
+void FrameHooks::Tick() {
     if (player_) player_->Tick();
     if (monkey_) monkey_->Tick();
     if (player_ && player_->stuck()) {
@@ -24,6 +72,22 @@ void FrameHooks::BeforeFrame() {
         engine_.Log("autoplay: stuck: " + reason_);
         engine_.Quit(4, reason_);
     }
+}
+
+void FrameHooks::Step() {
+    if (!replay_) {
+        engine_.Step();
+        return;
+    }
+    int frame = engine_.frameCount() + 1;
+    if (frame > replay_->endFrame) {
+        engine_.Quit(0, "the recording ends here");
+        return;
+    }
+    const auto& events = replay_->events;
+    for (; stepNext_ < events.size() && events[stepNext_].frame <= frame; ++stepNext_)
+        if (events[stepNext_].kind == Recording::Event::Step) replayStep_ = events[stepNext_].x;
+    engine_.Step(replayStep_);
 }
 
 void FrameHooks::AfterFrame() {
@@ -44,4 +108,5 @@ void FrameHooks::Finish() {
         // The run ended first: take the last frame.
         shotTaken_ = engine_.backend().SaveScreenshot(opt_.screenshot);
     }
+    if (recorder_) recorder_->Finish();
 }

@@ -7,19 +7,26 @@
 
 class Player;
 class Monkey;
+class Recorder;
+class Recording;
 
-// What the command line adds around each frame: the screenshot, the built-in player, the monkey.
+// What the command line adds around each frame: the screenshot, the built-in player, the
+// monkey, and recording or replaying a session.
 class FrameHooks {
 public:
-    FrameHooks(sw::Engine& engine, const Options& opt);
+    // With `replay`, frames step as recorded and the recorded player's lines are told again.
+    FrameHooks(sw::Engine& engine, const Options& opt, std::shared_ptr<const Recording> replay = nullptr);
     ~FrameHooks();
     void BeforeFrame();
+    void Step();
     void AfterFrame();
     void Finish();
     int exitStatus() const { return status_; }
     const std::string& exitReason() const { return reason_; }
 
 private:
+    void Tick();
+
     sw::Engine& engine_;
     Options opt_;
     bool shotTaken_ = false;
@@ -27,4 +34,8 @@ private:
     std::string reason_;
     std::unique_ptr<Player> player_;
     std::unique_ptr<Monkey> monkey_;
+    std::unique_ptr<Recorder> recorder_;
+    std::shared_ptr<const Recording> replay_;
+    std::size_t stepNext_ = 0, sayNext_ = 0;
+    float replayStep_ = 0;
 };

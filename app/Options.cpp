@@ -45,7 +45,8 @@ const char* UsageText() {
            "                  [--screenshot FILE --at S] [--seed N] [--memory-mb N] [--prefs DIR]\n"
            "                  [--assets DIR] [--monkey N]\n"
            "                  [--ad-fill F] [--ad-failure F] [--ad-latency S] [--no-ads]\n"
-           "                  [--ad-no-fill-for [admob:|video:]S]\n";
+           "                  [--ad-no-fill-for [admob:|video:]S]\n"
+           "                  [--record FILE] [--replay FILE]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -107,6 +108,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--prefs") { if (!value(o.prefs)) return false; o.prefsGiven = true; }
         else if (a == "--assets") { if (!value(o.assets)) return false; }
+        else if (a == "--record") { if (!value(o.record)) return false; }
+        else if (a == "--replay") { if (!value(o.replay)) return false; }
         else if (a == "--max-seconds" || a == "--at") {
             if (!value(v)) return false;
             float f;

@@ -23,6 +23,8 @@ struct Options {
     bool noAds = false;
     // Seconds after launch during which a network's loads get no fill; negative: the content's.
     float adNoFillAdmob = -1, adNoFillVideo = -1;
+    std::string record;  // --record FILE: write every input event with its frame
+    std::string replay;  // --replay FILE: play a recording back headless
     bool showHelp = false;
 };
 

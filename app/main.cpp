@@ -1,9 +1,12 @@
 // slimeworks: plays the game in a window, or headless for tests and tools.
 #include <cstdio>
 #include <memory>
+#include <random>
 
 #include "app/FrameHooks.h"
 #include "app/Options.h"
+#include "app/Recording.h"
+#include "app/ReplayBackend.h"
 #include "platform/Api.h"
 #include "platform/BackendFactory.h"
 #include "platform/Engine.h"
@@ -20,11 +23,22 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    std::shared_ptr<Recording> replay;
+    if (!opt.replay.empty()) {
+        replay = std::make_shared<Recording>();
+        if (!Recording::Load(opt.replay, *replay, error) || !replay->ApplyTo(opt, error)) {
+            std::fprintf(stderr, "slimeworks: %s\n", error.c_str());
+            return 64;
+        }
+    }
+    // A recording names its seed, so a run left to the clock picks one it can write down.
+    while (!opt.record.empty() && opt.seed == 0) opt.seed = std::random_device{}();
 
     sw::EngineConfig cfg;
     cfg.headless = opt.headless;
     cfg.assetsDir = opt.assets.empty() ? sw::DefaultAssetsDir() : opt.assets;
-    cfg.prefsDir = opt.prefsGiven ? opt.prefs : sw::DefaultPrefPath();
+    // A replay keeps its preferences in memory unless told where: the player's own stay untouched.
+    cfg.prefsDir = opt.prefsGiven ? opt.prefs : replay ? std::string() : sw::DefaultPrefPath();
     cfg.seed = opt.seed;
     cfg.memoryMb = opt.memoryMb;
     cfg.untilScene = opt.until;
@@ -37,13 +51,19 @@ int main(int argc, char** argv) {
     sw::BackendOptions bo;
     bo.headless = opt.headless;
     bo.assetsDir = cfg.assetsDir;
-    sw::Engine engine(cfg, sw::CreateBackend(bo));
+    std::unique_ptr<sw::Backend> backend;
+    if (replay) {
+        bo.width = replay->width, bo.height = replay->height;
+        backend = std::make_unique<ReplayBackend>(sw::CreateBackend(bo), replay);
+    } else {
+        backend = sw::CreateBackend(bo);
+    }
+    sw::Engine engine(cfg, std::move(backend));
     if (engine.quitRequested()) {
         std::fprintf(stderr, "slimeworks: %s\n", engine.exitReason().c_str());
         return engine.exitStatus() ? engine.exitStatus() : 3;
     }
 
-    FrameHooks hooks(engine, opt);
     std::string start = opt.scene;
     if (start.empty()) {
         if (engine.buildList().empty()) {
@@ -52,11 +72,17 @@ int main(int argc, char** argv) {
         }
         start = engine.buildList()[0];
     }
+    opt.scene = start;
+    FrameHooks hooks(engine, opt, replay);
+    if (hooks.exitStatus()) {
+        std::fprintf(stderr, "slimeworks: %s\n", hooks.exitReason().c_str());
+        return hooks.exitStatus();
+    }
     if (engine.StopsAt(start)) return 0;
     engine.LoadSceneNow(start);
     while (!engine.quitRequested()) {
         hooks.BeforeFrame();
-        engine.Step();
+        hooks.Step();
         hooks.AfterFrame();
     }
     hooks.Finish();

@@ -39,6 +39,8 @@ public:
     // Opens a vetted link with the system (no shell). False if the system refused.
     virtual bool OpenURL(const std::string& /*url*/) { return false; }
     virtual void ScreenSize(int& w, int& h) const { w = 1280; h = 800; }
+    // Without a window: draw at this size from now on (a replay of a window that was resized).
+    virtual void ResizeOffscreen(int /*w*/, int /*h*/) {}
 };
 
 }  // namespace sw

@@ -457,6 +457,7 @@ void Engine::RunFrame(float realDt) {
     int w, h;
     backend_->ScreenSize(w, h);
     camera_.setScreenSize(w, h);
+    if (onFrameInput) onFrameInput(input_);
 
     ProcessStarts();
     FollowCamera();

@@ -132,6 +132,9 @@ public:
     void InjectPointer(Vec2 screen, bool held);
     void InjectBackKey();
     void setInputOverride(bool on) { inputOverride_ = on; }
+    // Sees each frame's raw input (and its step, size and frame number, already set) before
+    // anything reacts to it: a recording keeps what a crash in that frame would need.
+    std::function<void(const InputState&)> onFrameInput;
     SceneObject* pressedObject() const { return pressed_; }
     // The topmost collider under a screen point (what a press there would hit).
     Collider* PickCollider(Vec2 screen) const;

@@ -135,6 +135,10 @@ void SdlBackend::ScreenSize(int& w, int& h) const {
     h = canvas_.height();
 }
 
+void SdlBackend::ResizeOffscreen(int w, int h) {
+    if (!window_) canvas_.Resize(std::max(1, w), std::max(1, h));
+}
+
 void SdlBackend::OnAppLifecycle(bool background) { lifecycleAway_ = background; }
 
 void SdlBackend::ToPixels(float wx, float wy, InputState& in) const {

@@ -44,6 +44,7 @@ public:
     void SetCursorVisible(bool on) override;
     bool OpenURL(const std::string& url) override;
     void ScreenSize(int& w, int& h) const override;
+    void ResizeOffscreen(int w, int h) override;
 
     // Called from SDL's event filter (any thread on Android).
     void OnAppLifecycle(bool background);

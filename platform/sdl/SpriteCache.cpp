@@ -24,6 +24,7 @@ constexpr int kMaxSide = 4096;
 constexpr float kMaxDeclared = 16384;          // SVG units (164 world units): far beyond any screen
 constexpr std::size_t kLevelsPerSprite = 6;
 constexpr float kTolerance = 0.04f;            // a picture this close in scale is used as it is
+constexpr float kExactTolerance = 1e-4f;       // ... and this close when every size is made now
 constexpr std::size_t kKeepPixels = 256 * 256;  // pictures this small are kept while idle
 constexpr std::uint64_t kIdleFrames = 300;      // about five seconds
 
@@ -193,6 +194,7 @@ bool SpriteCache::Opaque(int id, const Raster* picture) const {
 void SpriteCache::BeginFrame(bool unlimited) {
     ++frame_;
     budget_ = unlimited ? std::numeric_limits<long>::max() : kFramePixels;
+    exact_ = unlimited;
     if (frame_ % 60 == 0) Trim();
 }
 
@@ -234,7 +236,8 @@ const Raster* SpriteCache::Get(int id, float pxPerUnit, float& rasterPxPerUnit) 
     // A size far from every picture made so far is made at once (a scene's first frame); a near
     // miss (a scale being animated) waits for the frame's budget and draws the nearest meanwhile.
     bool far = !best || bestErr > 0.5f;
-    if ((!best || bestErr > kTolerance) && !atLimit && (far || budget_ > 0)) {
+    // A screenshot shows the frame itself, not which sizes earlier frames happened to make.
+    if ((!best || bestErr > (exact_ ? kExactTolerance : kTolerance)) && !atLimit && (far || budget_ > 0)) {
         Level l;
         if (Rasterise(e, pxPerUnit, l)) {
             budget_ -= long(l.raster.width) * l.raster.height;

@@ -27,7 +27,7 @@ public:
     // pixels per unit (which may differ a little when an exact size is not yet made).
     const Raster* Get(int id, float pxPerUnit, float& rasterPxPerUnit);
 
-    // Without a limit every picture is made at its exact size now (screenshots).
+    // Without a limit every picture is made at its exact size now, near ones too (screenshots).
     void BeginFrame(bool unlimited = false);
     // True when `picture` (from Get) covers every one of its pixels fully.
     bool Opaque(int id, const Raster* picture) const;
@@ -64,6 +64,7 @@ private:
     std::uint64_t frame_ = 0;
     std::size_t bytes_ = 0;
     long budget_ = 0;  // pixels that may still be rasterised this frame
+    bool exact_ = false;  // this frame makes every picture at its exact size
     int rasterisations_ = 0;
 };
 
