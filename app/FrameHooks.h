@@ -7,8 +7,11 @@
 
 class Player;
 class Monkey;
+class Gallery;
+class RoundMeter;
 
-// What the command line adds around each frame: the screenshot, the built-in player, the monkey.
+// What the command line adds around each frame: the screenshot, the built-in player, the monkey,
+// the gallery and the measuring.
 class FrameHooks {
 public:
     FrameHooks(sw::Engine& engine, const Options& opt);
@@ -27,4 +30,6 @@ private:
     std::string reason_;
     std::unique_ptr<Player> player_;
     std::unique_ptr<Monkey> monkey_;
+    std::unique_ptr<Gallery> gallery_;
+    std::unique_ptr<RoundMeter> meter_;
 };

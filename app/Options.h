@@ -24,6 +24,8 @@ struct Options {
     // Seconds after launch during which a network's loads get no fill; negative: the content's.
     float adNoFillAdmob = -1, adNoFillVideo = -1;
     bool showHelp = false;
+    bool measure = false;  // --measure: memory and real time at every scene load
+    std::string gallery;   // --gallery DIR: the pictures DIR/shots.txt lists, and their index
 };
 
 // Parses argv; on a bad option returns false with a one-line message in `error`.
