@@ -23,7 +23,7 @@ if command -v taskset >/dev/null; then one_core=(taskset -c 0); fi
 "${one_core[@]}" "$program" --headless --autoplay --measure --prefs "$work/prefs" \
     --until "loading#$((rounds + 1))" --max-seconds $((rounds * 1000)) > "$work/rounds.log"
 
-first_round=$(awk '/ measure: scene loading /{n++; if (n == 2) {print $1; exit}}' "$work/rounds.log")
+first_round=$(awk '/ measure: (scene loading|end) /{n++; if (n == 2) {print $1; exit}}' "$work/rounds.log")
 "${one_core[@]}" "$program" --headless --measure --prefs "$work/prefs-still" --scene mainmenu \
     --max-seconds "$first_round" > "$work/still.log"
 
