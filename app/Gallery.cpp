@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "app/PlayerSight.h"
+#include "platform/Api.h"
+#include "platform/components/Button.h"
 #include "platform/ImageEncode.h"
 
 namespace {
@@ -41,6 +43,7 @@ bool FileNameSafe(const std::string& s) {
 
 Gallery::Gallery(sw::Engine& engine, std::string dir) : engine_(engine), dir_(std::move(dir)) {
     if (!Read()) return;
+    engine_.setInputOverride(true);  // its taps, and the built-in player's, are the only input
     auto earlier = std::move(engine_.onLog);
     engine_.onLog = [this, earlier](const std::string& text) {
         if (earlier) earlier(text);
@@ -104,11 +107,12 @@ bool Gallery::Read() {
 void Gallery::OnLog(const std::string& text) {
     // Each entry waits for its own line after the entry before it was met; "then" entries
     // follow the one before them at once, and one log line may meet several entries.
-    if (text.rfind("gallery:", 0) == 0) return;
+    const std::string line = Trim(text);
+    if (line.rfind("gallery:", 0) == 0) return;
     while (next_ < entries_.size()) {
         const Entry& e = entries_[next_];
         if (e.trigger.empty()) lastDue_ += e.delay;
-        else if (text.rfind(e.trigger, 0) == 0) lastDue_ = engine_.time() + e.delay;
+        else if (line.rfind(e.trigger, 0) == 0) lastDue_ = engine_.time() + e.delay;
         else break;
         due_.push_back({next_, lastDue_});
         ++next_;
@@ -145,18 +149,21 @@ std::vector<Gallery::Due>::iterator Gallery::NextDue(Kind kind, float now) {
 }
 
 void Gallery::Press(const Entry& e) {
+    // Any button a person could tap now, also one the built-in player leaves alone.
+    sw::SceneObject* o = engine_.FindObject(e.name);
+    sw::Collider* col = o ? o->GetComponent<sw::Collider>() : nullptr;
     PlayerSight sight(engine_);
-    sight.Look();
-    for (const auto& b : sight.buttons()) {
-        if (b.object->name() != e.name) continue;
-        engine_.Log("gallery: tap " + e.name);
-        engine_.InjectPointer(b.screen, true);
-        pressedAt_ = b.screen;
-        pressing_ = true;
-        releaseAt_ = engine_.time() + kPressFor;
+    const sw::Vec2 at = col ? sight.ToScreen(PlayerSight::Centre(col->worldBounds())) : sw::Vec2{};
+    if (!o || !col || !o->GetComponent<sw::Button>() || !PlayerSight::Drawn(*o) || !sw::IsButtonInteractable(o) ||
+        engine_.PickCollider(at) != col) {
+        engine_.Log("gallery: no button " + e.name + " to tap");
         return;
     }
-    engine_.Log("gallery: no button " + e.name + " to tap");
+    engine_.Log("gallery: tap " + e.name);
+    engine_.InjectPointer(at, true);
+    pressedAt_ = at;
+    pressing_ = true;
+    releaseAt_ = engine_.time() + kPressFor;
 }
 
 void Gallery::AfterFrame() {
@@ -204,6 +211,6 @@ void Gallery::WriteIndex() const {
     for (const Entry& e : entries_) {
         if (!e.heading.empty()) out << "\n## " << e.heading << "\n";
         if (e.kind != Kind::Shot || !e.taken) continue;
-        out << "\n![" << e.caption << "](" << e.name << ".png)\n\n" << e.caption << "\n";
+        out << "\n![" << e.name << "](" << e.name << ".png)\n\n" << e.caption << "\n";
     }
 }
