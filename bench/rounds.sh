@@ -42,7 +42,7 @@ awk -v rounds="$rounds" -v stillfile="$work/still.log" '
         while ((getline line < stillfile) > 0) {
             split(line, f, " ")
             if (f[2] == "measure:" && f[3] == "end") {
-                for (i = 1; i in f; i++) if (f[i] == "real") stillreal = f[i + 1]
+                for (i = 1; i in f; i++) { if (f[i] == "real") stillreal = f[i + 1]; if (f[i] == "rss") stillrss = f[i + 1] }
                 stillgame = f[1]
             }
         }
@@ -59,7 +59,7 @@ awk -v rounds="$rounds" -v stillfile="$work/still.log" '
         printf "peer: the main menu standing still for %.1f s of game time: %.3f s real, %.0fx real time\n", stillgame, stillreal, stillx
         printf "a first round (from launch) runs at %.0fx real time, %.2f of the still menu'\''s speed\n", first, first / stillx
         growth = 100 * (mem[rounds + 1] - mem[2]) / mem[2]
-        printf "memory after round %d: %d kB, after round 1: %d kB (%+.1f %%)\n", rounds, mem[rounds + 1], mem[2], growth
+        printf "memory after round %d: %d kB, after round 1: %d kB (%+.1f %%); the still menu ends at %d kB\n", rounds, mem[rounds + 1], mem[2], growth, stillrss
         if (growth > 5) fail = 1
         print (fail ? "over the limits (300x real time, 5 % growth)" : "within the limits (300x real time, 5 % growth)")
         exit fail
