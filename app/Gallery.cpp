@@ -7,8 +7,8 @@
 
 #include "app/PlayerSight.h"
 #include "platform/Api.h"
-#include "platform/components/Button.h"
 #include "platform/ImageEncode.h"
+#include "platform/components/Button.h"
 
 namespace {
 
@@ -73,10 +73,14 @@ bool Gallery::Read() {
         auto f = Fields(line);
         const std::string where = path + " line " + std::to_string(number) + ": ";
         Entry e{};
-        if (f[0] == "shot" && f.size() == 5) e.kind = Kind::Shot;
-        else if (f[0] == "tap" && f.size() == 4) e.kind = Kind::Tap;
+        if (f[0] == "shot" && f.size() == 5)
+            e.kind = Kind::Shot;
+        else if (f[0] == "tap" && f.size() == 4)
+            e.kind = Kind::Tap;
         else {
-            error_ = where + "expected \"shot | WHEN | SECONDS | NAME | CAPTION\" or \"tap | WHEN | SECONDS | BUTTON\"";
+            error_ =
+                where +
+                "expected \"shot | WHEN | SECONDS | NAME | CAPTION\" or \"tap | WHEN | SECONDS | BUTTON\"";
             return false;
         }
         std::istringstream secs(f[2]);
@@ -111,9 +115,12 @@ void Gallery::OnLog(const std::string& text) {
     if (line.rfind("gallery:", 0) == 0) return;
     while (next_ < entries_.size()) {
         const Entry& e = entries_[next_];
-        if (e.trigger.empty()) lastDue_ += e.delay;
-        else if (line.rfind(e.trigger, 0) == 0) lastDue_ = engine_.time() + e.delay;
-        else break;
+        if (e.trigger.empty())
+            lastDue_ += e.delay;
+        else if (line.rfind(e.trigger, 0) == 0)
+            lastDue_ = engine_.time() + e.delay;
+        else
+            break;
         due_.push_back({next_, lastDue_});
         ++next_;
     }
@@ -154,8 +161,8 @@ void Gallery::Press(const Entry& e) {
     sw::Collider* col = o ? o->GetComponent<sw::Collider>() : nullptr;
     PlayerSight sight(engine_);
     const sw::Vec2 at = col ? sight.ToScreen(PlayerSight::Centre(col->worldBounds())) : sw::Vec2{};
-    if (!o || !col || !o->GetComponent<sw::Button>() || !PlayerSight::Drawn(*o) || !sw::IsButtonInteractable(o) ||
-        engine_.PickCollider(at) != col) {
+    if (!o || !col || !o->GetComponent<sw::Button>() || !PlayerSight::Drawn(*o) ||
+        !sw::IsButtonInteractable(o) || engine_.PickCollider(at) != col) {
         engine_.Log("gallery: no button " + e.name + " to tap");
         return;
     }

@@ -37,7 +37,7 @@ private:
         Kind kind;
         std::string trigger;  // empty: "then"
         float delay;
-        std::string name;     // picture or button
+        std::string name;  // picture or button
         std::string caption;
         std::string heading;  // index heading before it, if any
         bool taken = false;

@@ -49,11 +49,11 @@ unsigned KindsOf(const sw::Component& c) {
     const std::type_info* type = &typeid(c);
     Slot& slot = table[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 255];
     if (slot.type == type) return slot.kinds;
-    slot.kinds = KindIf<sw::SpriteRenderer>(c, kSpriteRenderer) | KindIf<sw::ToolkitSprite>(c, kToolkitSprite) |
-                 KindIf<sw::ClippedSprite>(c, kClippedSprite) | KindIf<sw::UIImage>(c, kUIImage) |
-                 KindIf<sw::RawImage>(c, kRawImage) | KindIf<sw::TextLabel>(c, kTextLabel) |
-                 KindIf<sw::MeshRenderer>(c, kMeshRenderer) | KindIf<sw::Button>(c, kButton) |
-                 KindIf<sw::Collider>(c, kCollider);
+    slot.kinds = KindIf<sw::SpriteRenderer>(c, kSpriteRenderer) |
+                 KindIf<sw::ToolkitSprite>(c, kToolkitSprite) | KindIf<sw::ClippedSprite>(c, kClippedSprite) |
+                 KindIf<sw::UIImage>(c, kUIImage) | KindIf<sw::RawImage>(c, kRawImage) |
+                 KindIf<sw::TextLabel>(c, kTextLabel) | KindIf<sw::MeshRenderer>(c, kMeshRenderer) |
+                 KindIf<sw::Button>(c, kButton) | KindIf<sw::Collider>(c, kCollider);
     slot.type = type;
     return slot.kinds;
 }
@@ -77,9 +77,11 @@ bool DrawnHere(const sw::SceneObject& o) {
     unsigned kinds = 0;
     for (auto& c : o.components())
         if (!c->destroyed()) kinds |= KindsOf(*c);
-    if (!(kinds & (kSpriteRenderer | kToolkitSprite | kClippedSprite | kUIImage | kRawImage | kTextLabel | kMeshRenderer)))
-        return false;
-    if (!(ShowsColour<sw::SpriteRenderer>(o, kSpriteRenderer) || ShowsColour<sw::ToolkitSprite>(o, kToolkitSprite) ||
+    constexpr unsigned kDrawing =
+        kSpriteRenderer | kToolkitSprite | kClippedSprite | kUIImage | kRawImage | kTextLabel | kMeshRenderer;
+    if (!(kinds & kDrawing)) return false;
+    if (!(ShowsColour<sw::SpriteRenderer>(o, kSpriteRenderer) ||
+          ShowsColour<sw::ToolkitSprite>(o, kToolkitSprite) ||
           ShowsColour<sw::ClippedSprite>(o, kClippedSprite) || ShowsColour<sw::UIImage>(o, kUIImage) ||
           ShowsColour<sw::RawImage>(o, kRawImage) || ShowsColour<sw::TextLabel>(o, kTextLabel) ||
           ShowsColour<sw::MeshRenderer>(o, kMeshRenderer)))

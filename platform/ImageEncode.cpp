@@ -9,8 +9,9 @@ namespace sw {
 
 bool SavePng(const Image& img, const std::string& path) {
     if (!img.valid()) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
-                                                        img.height, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width, img.height,
+                                           32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return false;
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(s);
@@ -35,7 +36,8 @@ Image ShrunkTo(const Image& img, int width) {
             for (int sy = y0; sy < y1; ++sy)
                 for (int sx = x0; sx < x1; ++sx)
                     for (int c = 0; c < 4; ++c)
-                        sum[c] += img.rgba[(std::size_t(sy) * std::size_t(img.width) + std::size_t(sx)) * 4 + std::size_t(c)];
+                        sum[c] += img.rgba[(std::size_t(sy) * std::size_t(img.width) + std::size_t(sx)) * 4 +
+                                           std::size_t(c)];
             const unsigned n = unsigned((y1 - y0) * (x1 - x0));
             for (int c = 0; c < 4; ++c)
                 out.rgba[(std::size_t(y) * std::size_t(out.width) + std::size_t(x)) * 4 + std::size_t(c)] =

@@ -1,7 +1,8 @@
 // --gallery DIR: pictures at the moments a shot list names, taps on buttons the built-in
 // player leaves alone, an index page, and one clear line for a list that cannot be used.
-#include <gtest/gtest.h>
+#include "app/Gallery.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,7 +10,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/Gallery.h"
 #include "platform/BackendFactory.h"
 #include "platform/Engine.h"
 #include "platform/ImageDecode.h"
@@ -97,15 +97,17 @@ TEST_F(GalleryTest, TakesEveryPictureAtItsMomentTapsAButtonAndWritesTheIndex) {
     // The panel dims the menu behind it; once closed the menu looks as it did.
     auto differing = [](const sw::Image& a, const sw::Image& b) {
         std::size_t n = 0;
-        for (std::size_t i = 0; i < a.rgba.size(); i += 4) n += std::abs(int(a.rgba[i]) - int(b.rgba[i])) > 40;
+        for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+            n += std::abs(int(a.rgba[i]) - int(b.rgba[i])) > 40;
         return double(n) / double(a.rgba.size() / 4);
     };
     EXPECT_GT(differing(menu, panel), 0.3);
     EXPECT_LT(differing(menu, closed), 0.1);
 
     const std::string index = Read(dir_ / "index.md");
-    const auto menuAt = index.find("![menu](menu.png)\n\nThe menu, settled.\n"), panelAt = index.find("(panel.png)"),
-               againAt = index.find("## Again"), closedAt = index.find("(closed.png)");
+    const auto menuAt = index.find("![menu](menu.png)\n\nThe menu, settled.\n"),
+               panelAt = index.find("(panel.png)"), againAt = index.find("## Again"),
+               closedAt = index.find("(closed.png)");
     ASSERT_NE(menuAt, std::string::npos) << index;
     EXPECT_LT(index.find("## The menu"), menuAt);
     EXPECT_LT(menuAt, panelAt);
