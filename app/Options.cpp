@@ -116,12 +116,6 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    // The gallery shows a first round: saved progress (an unlocked colour) would change it,
-    // so its preferences stay in memory unless --prefs names a folder.
-    if (!o.gallery.empty() && !o.prefsGiven) {
-        o.prefs.clear();
-        o.prefsGiven = true;
-    }
     if (!o.screenshot.empty() && o.screenshotAt < 0) { error = "--screenshot needs --at S"; return false; }
     if (o.screenshot.empty() && o.screenshotAt >= 0) { error = "--at needs --screenshot FILE"; return false; }
     return true;

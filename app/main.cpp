@@ -24,7 +24,9 @@ int main(int argc, char** argv) {
     sw::EngineConfig cfg;
     cfg.headless = opt.headless;
     cfg.assetsDir = opt.assets.empty() ? sw::DefaultAssetsDir() : opt.assets;
-    cfg.prefsDir = opt.prefsGiven ? opt.prefs : sw::DefaultPrefPath();
+    // The gallery shows a first round: saved progress (an unlocked colour) would change it,
+    // so its preferences stay in memory unless --prefs names a folder.
+    cfg.prefsDir = opt.prefsGiven ? opt.prefs : opt.gallery.empty() ? sw::DefaultPrefPath() : std::string();
     cfg.seed = opt.seed;
     cfg.memoryMb = opt.memoryMb;
     cfg.untilScene = opt.until;
