@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "app/Gallery.h"
 #include "app/Monkey.h"
 #include "app/Player.h"
 #include "app/Recorder.h"
 #include "app/Recording.h"
+#include "app/RoundMeter.h"
 #include "platform/PrefStore.h"
 
 FrameHooks::FrameHooks(sw::Engine& engine, const Options& opt, std::shared_ptr<const Recording> replay)
@@ -36,6 +38,15 @@ FrameHooks::FrameHooks(sw::Engine& engine, const Options& opt, std::shared_ptr<c
             reason_ = "--record: cannot write " + opt.record;
         }
     }
+    if (opt.measure) meter_ = std::make_unique<RoundMeter>(engine);
+    if (!opt.gallery.empty()) {
+        gallery_ = std::make_unique<Gallery>(engine, opt.gallery);
+        if (!gallery_->ok()) {
+            status_ = 2;
+            reason_ = gallery_->error();
+            engine.Quit(2, reason_);
+        }
+    }
 }
 
 FrameHooks::~FrameHooks() = default;
@@ -64,7 +75,8 @@ void FrameHooks::BeforeFrame() {
 }
 
 void FrameHooks::Tick() {
-    if (player_) player_->Tick();
+    if (gallery_) gallery_->BeforeFrame();
+    if (player_ && !(gallery_ && gallery_->holdsPlayer())) player_->Tick();
     if (monkey_) monkey_->Tick();
     if (player_ && player_->stuck()) {
         status_ = 4;
@@ -91,6 +103,8 @@ void FrameHooks::Step() {
 }
 
 void FrameHooks::AfterFrame() {
+    if (meter_) meter_->AfterFrame();
+    if (gallery_) gallery_->AfterFrame();
     if (!opt_.screenshot.empty() && !shotTaken_ && engine_.time() >= opt_.screenshotAt - 1e-4f) {
         shotTaken_ = true;
         if (!engine_.backend().SaveScreenshot(opt_.screenshot)) {
@@ -109,4 +123,9 @@ void FrameHooks::Finish() {
         shotTaken_ = engine_.backend().SaveScreenshot(opt_.screenshot);
     }
     if (recorder_) recorder_->Finish();
+    if (meter_) meter_->Finish();
+    if (gallery_ && !gallery_->Finish() && status_ == 0) {
+        status_ = 5;
+        reason_ = gallery_->error();
+    }
 }

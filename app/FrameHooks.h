@@ -7,11 +7,13 @@
 
 class Player;
 class Monkey;
+class Gallery;
 class Recorder;
 class Recording;
+class RoundMeter;
 
 // What the command line adds around each frame: the screenshot, the built-in player, the
-// monkey, and recording or replaying a session.
+// monkey, recording or replaying a session, the gallery and the measuring.
 class FrameHooks {
 public:
     // With `replay`, frames step as recorded and the recorded player's lines are told again.
@@ -38,4 +40,6 @@ private:
     std::shared_ptr<const Recording> replay_;
     std::size_t stepNext_ = 0, sayNext_ = 0;
     float replayStep_ = 0;
+    std::unique_ptr<Gallery> gallery_;
+    std::unique_ptr<RoundMeter> meter_;
 };

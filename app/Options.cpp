@@ -45,7 +45,7 @@ const char* UsageText() {
            "                  [--screenshot FILE --at S] [--seed N] [--memory-mb N] [--prefs DIR]\n"
            "                  [--assets DIR] [--monkey N]\n"
            "                  [--ad-fill F] [--ad-failure F] [--ad-latency S] [--no-ads]\n"
-           "                  [--ad-no-fill-for [admob:|video:]S]\n"
+           "                  [--ad-no-fill-for [admob:|video:]S] [--measure] [--gallery DIR]\n"
            "                  [--record FILE] [--replay FILE]\n";
 }
 
@@ -66,6 +66,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--help" || a == "-h") o.showHelp = true;
         else if (a == "--no-ads") o.noAds = true;
+        else if (a == "--measure") o.measure = true;
+        else if (a == "--gallery") {
+            // A round played headless by the built-in player, pictures on the way.
+            if (!value(o.gallery)) return false;
+            o.headless = o.autoplay = true;
+        }
         else if (a == "--ad-fill" || a == "--ad-failure" || a == "--ad-latency") {
             if (!value(v)) return false;
             float f;

@@ -1,7 +1,9 @@
 #include "app/PlayerSight.h"
 
 #include <cmath>
+#include <cstdint>
 #include <set>
+#include <typeinfo>
 
 #include "app/Looks.h"
 #include "app/TapPriority.h"
@@ -17,18 +19,75 @@
 
 namespace {
 
+// The kinds of component the sight asks about. The player looks at every object each frame,
+// so what a component type is gets worked out once per type, not by a cast per question.
+enum Kind : unsigned {
+    kSpriteRenderer = 1u << 0,
+    kToolkitSprite = 1u << 1,
+    kClippedSprite = 1u << 2,
+    kUIImage = 1u << 3,
+    kRawImage = 1u << 4,
+    kTextLabel = 1u << 5,
+    kMeshRenderer = 1u << 6,
+    kButton = 1u << 7,
+    kCollider = 1u << 8,
+};
+
+template <class T>
+unsigned KindIf(const sw::Component& c, Kind k) {
+    return dynamic_cast<const T*>(&c) ? unsigned(k) : 0u;
+}
+
+unsigned KindsOf(const sw::Component& c) {
+    // A small direct-mapped table by type: a miss (a new type, or two types on one slot)
+    // only costs the casts again.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        unsigned kinds = 0;
+    };
+    static Slot table[256];  // the main thread's
+    const std::type_info* type = &typeid(c);
+    Slot& slot = table[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 255];
+    if (slot.type == type) return slot.kinds;
+    slot.kinds = KindIf<sw::SpriteRenderer>(c, kSpriteRenderer) |
+                 KindIf<sw::ToolkitSprite>(c, kToolkitSprite) | KindIf<sw::ClippedSprite>(c, kClippedSprite) |
+                 KindIf<sw::UIImage>(c, kUIImage) | KindIf<sw::RawImage>(c, kRawImage) |
+                 KindIf<sw::TextLabel>(c, kTextLabel) | KindIf<sw::MeshRenderer>(c, kMeshRenderer) |
+                 KindIf<sw::Button>(c, kButton) | KindIf<sw::Collider>(c, kCollider);
+    slot.type = type;
+    return slot.kinds;
+}
+
+// The object's first live component of type T (as GetComponent<T>), T being of kind k.
+template <class T>
+T* First(const sw::SceneObject& o, Kind k) {
+    for (auto& c : o.components())
+        if (!c->destroyed() && (KindsOf(*c) & k)) return static_cast<T*>(c.get());
+    return nullptr;
+}
+
 template <class R>
-bool ShowsColour(const sw::SceneObject& o) {
-    auto* r = o.GetComponent<R>();
+bool ShowsColour(const sw::SceneObject& o, Kind k) {
+    auto* r = First<R>(o, k);
     return r && r->enabled() && r->color.a > 0.01f;
 }
 
 bool DrawnHere(const sw::SceneObject& o) {
+    // The cheap questions first: most objects draw nothing themselves.
+    unsigned kinds = 0;
+    for (auto& c : o.components())
+        if (!c->destroyed()) kinds |= KindsOf(*c);
+    constexpr unsigned kDrawing =
+        kSpriteRenderer | kToolkitSprite | kClippedSprite | kUIImage | kRawImage | kTextLabel | kMeshRenderer;
+    if (!(kinds & kDrawing)) return false;
+    if (!(ShowsColour<sw::SpriteRenderer>(o, kSpriteRenderer) ||
+          ShowsColour<sw::ToolkitSprite>(o, kToolkitSprite) ||
+          ShowsColour<sw::ClippedSprite>(o, kClippedSprite) || ShowsColour<sw::UIImage>(o, kUIImage) ||
+          ShowsColour<sw::RawImage>(o, kRawImage) || ShowsColour<sw::TextLabel>(o, kTextLabel) ||
+          ShowsColour<sw::MeshRenderer>(o, kMeshRenderer)))
+        return false;
     sw::Vec3 s = o.lossyScale();
-    if (std::fabs(s.x) < 0.05f || std::fabs(s.y) < 0.05f) return false;
-    return ShowsColour<sw::SpriteRenderer>(o) || ShowsColour<sw::ToolkitSprite>(o) ||
-           ShowsColour<sw::ClippedSprite>(o) || ShowsColour<sw::UIImage>(o) || ShowsColour<sw::RawImage>(o) ||
-           ShowsColour<sw::TextLabel>(o) || ShowsColour<sw::MeshRenderer>(o);
+    return !(std::fabs(s.x) < 0.05f || std::fabs(s.y) < 0.05f);
 }
 
 bool DrawnBelow(const sw::SceneObject& o, int depth) {
@@ -40,10 +99,20 @@ bool DrawnBelow(const sw::SceneObject& o, int depth) {
     return false;
 }
 
+// Calls f for every live collider of the object, in order, until f returns true.
+template <class F>
+void EachCollider(const sw::SceneObject& o, F&& f) {
+    for (auto& c : o.components())
+        if (!c->destroyed() && (KindsOf(*c) & kCollider) && f(static_cast<sw::Collider*>(c.get()))) return;
+}
+
 sw::Collider* SolidCollider(const sw::SceneObject& o) {
-    for (auto* c : o.GetComponents<sw::Collider>())
-        if (c->enabled() && !c->isTrigger) return c;
-    return nullptr;
+    sw::Collider* solid = nullptr;
+    EachCollider(o, [&](sw::Collider* c) {
+        if (c->enabled() && !c->isTrigger) solid = c;
+        return solid != nullptr;
+    });
+    return solid;
 }
 
 sw::Vec3 ArrowDirection(const sw::SceneObject& o) {
@@ -120,7 +189,7 @@ void PlayerSight::Look() {
     bool rewardComing = false;
     for (auto* o : all) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
-        if (auto* t = o->GetComponent<sw::TextLabel>(); t && t->color.a > 0 && OnScreen(o->position())) {
+        if (auto* t = First<sw::TextLabel>(*o, kTextLabel); t && t->color.a > 0 && OnScreen(o->position())) {
             std::set<std::string> words;
             Looks::Split(t->text, words);
             if (words.count("reward") && words.count("in")) rewardComing = true;
@@ -128,11 +197,13 @@ void PlayerSight::Look() {
         if (o->name().rfind("Arrow", 0) == 0 && Drawn(*o) && OnScreen(o->position()))
             arrows_.push_back({o, {o->position().x, o->position().y, 0}, ArrowDirection(*o)});
         if (!Draggable(*o))
-            for (auto* c : o->GetComponents<sw::Collider>())
+            EachCollider(*o, [&](sw::Collider* c) {
                 if (c->isTrigger && c->enabled()) {
                     sw::Bounds b = c->worldBounds();
                     if (OnScreen(Centre(b))) zones_.push_back({o, b});
                 }
+                return false;
+            });
     }
     for (auto* o : all) {
         if (o->destroyed() || !o->activeInHierarchy() || !Drawn(*o)) continue;
@@ -145,14 +216,15 @@ void PlayerSight::Look() {
         sw::Collider* col = SolidCollider(*o);
         sw::Vec3 centre = col ? Centre(col->worldBounds()) : o->position();
         sw::Vec2 screen = ToScreen(centre);
-        if (o->GetComponent<sw::Button>()) {
-            std::string why;
-            int priority = TapPriority::Of(Looks::Words(*o));
+        if (First<sw::Button>(*o, kButton)) {
             if (!OnScreen(centre)) continue;  // nobody sees it yet
+            std::string why;
+            const auto words = Looks::Words(*o);
+            int priority = TapPriority::Of(words);
             if (!sw::IsButtonInteractable(o)) why = "not interactable";
             else if (!Reachable(*o, screen)) why = "covered";
             else if (priority <= 0) why = "left alone";
-            else if (rewardComing && Looks::Words(*o).count("close")) why = "reward still counting down";
+            else if (rewardComing && words.count("close")) why = "reward still counting down";
             if (!why.empty()) {
                 if (priority >= TapPriority::kEager && why != "left alone") notReady_.push_back(o);
                 waiting_.push_back(o->name() + " (" + why + ")");

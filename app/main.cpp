@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
     sw::EngineConfig cfg;
     cfg.headless = opt.headless;
     cfg.assetsDir = opt.assets.empty() ? sw::DefaultAssetsDir() : opt.assets;
-    // A replay keeps its preferences in memory unless told where: the player's own stay untouched.
-    cfg.prefsDir = opt.prefsGiven ? opt.prefs : replay ? std::string() : sw::DefaultPrefPath();
+    // A replay keeps its preferences in memory unless told where, so the player's own stay
+    // untouched; the gallery shows a first round, which saved progress would change.
+    cfg.prefsDir = opt.prefsGiven ? opt.prefs : (replay || !opt.gallery.empty()) ? std::string() : sw::DefaultPrefPath();
     cfg.seed = opt.seed;
     cfg.memoryMb = opt.memoryMb;
     cfg.untilScene = opt.until;

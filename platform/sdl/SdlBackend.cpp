@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/ImageEncode.h"
 #include "platform/sdl/AudioMixer.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SpriteCache.h"
@@ -277,16 +278,7 @@ bool SdlBackend::CaptureFrame(Image& out) {
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {
     Image img;
-    if (!CaptureFrame(img)) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32, img.width * 4,
-                                                        SDL_PIXELFORMAT_ABGR8888);
-    if (!s) return false;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(s);
-    if (!rgb) return false;
-    bool ok = IMG_SavePNG(rgb, path.c_str()) == 0;
-    SDL_FreeSurface(rgb);
-    return ok;
+    return CaptureFrame(img) && SavePng(img, path);
 }
 
 int SdlBackend::PlaySound(const AudioSource& src) { return audio_ ? audio_->Play(src) : -1; }
