@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,28 @@ struct Breach {
     std::string file, line;
 };
 
-// The includes of every source file under `folders` that match `forbidden`.
+// The header named by an include line, or "" for any other line.
+std::string IncludedHeader(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return "";
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return "";
+    std::size_t open = line.find_first_of("<\"", i + 7);
+    if (open == std::string::npos) return "";
+    std::size_t close = line.find_first_of(">\"", open + 1);
+    return close == std::string::npos ? "" : line.substr(open + 1, close - open - 1);
+}
+
+bool StartsWithAny(const std::string& s, const std::vector<std::string>& prefixes) {
+    for (auto& p : prefixes)
+        if (s.rfind(p, 0) == 0) return true;
+    return false;
+}
+
+// The includes of every source file under `folders` that start with one of `forbidden`.
 std::vector<Breach> IncludesMatching(const fs::path& root, const std::vector<std::string>& folders,
-                                     const std::regex& forbidden) {
+                                     const std::vector<std::string>& forbidden) {
     std::vector<Breach> found;
-    const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
     for (auto& folder : folders) {
         if (!fs::exists(root / folder)) continue;
         for (auto& entry : fs::recursive_directory_iterator(root / folder)) {
@@ -30,8 +46,8 @@ std::vector<Breach> IncludesMatching(const fs::path& root, const std::vector<std
             if (ext != ".h" && ext != ".cpp") continue;
             std::ifstream in(entry.path());
             for (std::string l; std::getline(in, l);) {
-                std::smatch m;
-                if (std::regex_search(l, m, include) && std::regex_search(m[1].str(), forbidden))
+                std::string header = IncludedHeader(l);
+                if (!header.empty() && StartsWithAny(header, forbidden))
                     found.push_back({fs::relative(entry.path(), root).string(), l});
             }
         }
@@ -46,8 +62,8 @@ std::string Describe(const std::vector<Breach>& b) {
 }
 
 const std::vector<std::string> kGameFolders = {"core", "screens", "steps", "interaction", "ads", "app"};
-const std::regex kLibraryHeaders(R"(^(SDL2?/|SDL[_.]|curl/|nlohmann/|httplib))");
-const std::regex kBackendHeaders(R"(^platform/(sdl|render)/)");
+const std::vector<std::string> kLibraryHeaders = {"SDL", "curl/", "nlohmann/", "httplib"};
+const std::vector<std::string> kBackendHeaders = {"platform/sdl/", "platform/render/"};
 
 TEST(Layering, OnlyTheEngineLayerSeesLibraryHeaders) {
     auto breaches = IncludesMatching(SW_SOURCE_DIR, kGameFolders, kLibraryHeaders);
