@@ -1,5 +1,6 @@
 #include "app/FrameHooks.h"
 
+#include "app/FrameLog.h"
 #include "app/Monkey.h"
 #include "app/Player.h"
 
@@ -10,6 +11,14 @@ FrameHooks::FrameHooks(sw::Engine& engine, const Options& opt) : engine_(engine)
     } else if (opt.monkey > 0) {
         engine.setInputOverride(true);
         monkey_ = std::make_unique<Monkey>(engine, opt.monkey, opt.seed);
+    }
+    if (!opt.frameLog.empty()) {
+        frameLog_ = std::make_unique<FrameLog>(engine, opt.frameLog);
+        if (!frameLog_->ok()) {
+            status_ = 5;
+            reason_ = "could not write the frame log " + opt.frameLog;
+            engine.Quit(5, reason_);
+        }
     }
 }
 
@@ -24,9 +33,11 @@ void FrameHooks::BeforeFrame() {
         engine_.Log("autoplay: stuck: " + reason_);
         engine_.Quit(4, reason_);
     }
+    if (frameLog_) frameLog_->Begin();
 }
 
 void FrameHooks::AfterFrame() {
+    if (frameLog_) frameLog_->End();
     if (!opt_.screenshot.empty() && !shotTaken_ && engine_.time() >= opt_.screenshotAt - 1e-4f) {
         shotTaken_ = true;
         if (!engine_.backend().SaveScreenshot(opt_.screenshot)) {

@@ -7,6 +7,7 @@
 
 class Player;
 class Monkey;
+class FrameLog;
 
 // What the command line adds around each frame: the screenshot, the built-in player, the monkey.
 class FrameHooks {
@@ -27,4 +28,5 @@ private:
     std::string reason_;
     std::unique_ptr<Player> player_;
     std::unique_ptr<Monkey> monkey_;
+    std::unique_ptr<FrameLog> frameLog_;
 };

@@ -31,7 +31,7 @@ bool ToInt(const std::string& s, long long& out) {
 const char* UsageText() {
     return "usage: slimeworks [--headless] [--autoplay] [--scene NAME] [--until NAME[#K]] [--max-seconds S]\n"
            "                  [--screenshot FILE --at S] [--seed N] [--memory-mb N] [--prefs DIR]\n"
-           "                  [--assets DIR] [--monkey N]\n"
+           "                  [--assets DIR] [--monkey N] [--frame-log FILE]\n"
            "                  [--ad-fill F] [--ad-failure F] [--ad-latency S] [--no-ads]\n";
 }
 
@@ -77,6 +77,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
         }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
+        else if (a == "--frame-log") { if (!value(o.frameLog)) return false; }
         else if (a == "--prefs") { if (!value(o.prefs)) return false; o.prefsGiven = true; }
         else if (a == "--assets") { if (!value(o.assets)) return false; }
         else if (a == "--max-seconds" || a == "--at") {

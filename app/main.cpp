@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     sw::BackendOptions bo;
     bo.headless = opt.headless;
     bo.assetsDir = cfg.assetsDir;
+    bo.pictureDir = sw::DefaultPictureDir();
     sw::Engine engine(cfg, sw::CreateBackend(bo));
     if (engine.quitRequested()) {
         std::fprintf(stderr, "slimeworks: %s\n", engine.exitReason().c_str());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -25,7 +26,13 @@ public:
 
     // Opens the audio device; false (logged) leaves the mixer silent but working.
     bool OpenDevice();
-    bool hasDevice() const { return device_; }
+    // The same on a worker thread, so the first frame does not wait for the sound system; the
+    // first call that needs the device waits for the outcome (logged then).
+    void OpenDeviceSoon();
+    bool hasDevice() const {
+        Settle();
+        return device_;
+    }
 
     int Play(const AudioSource& src);
     void Stop(int voice);
@@ -50,11 +57,16 @@ private:
         double endsAt = 0;    // game-clock end when there is no device (infinity for loops)
     };
     Clip* Find(const std::string& clip);
+    bool Open(std::string& why);
+    void Settle() const;
 
     std::string assets_;
     LogFn log_;
     ClockFn clock_;
     bool device_ = false;
+    bool subsystem_ = false;             // SDL's audio subsystem is ours to quit
+    mutable std::thread opener_;         // OpenDeviceSoon's worker
+    mutable std::string openerWhy_;      // its failure, logged once it is known
     bool muted_ = false;
     int nextId_ = 1;
     std::unordered_map<std::string, Clip> clips_;

@@ -9,6 +9,8 @@
 
 #include "platform/Engine.h"
 #include "platform/sdl/AudioMixer.h"
+#include "platform/sdl/PictureStore.h"
+#include "platform/sdl/ScenePreparer.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/SurfaceRaster.h"
@@ -60,6 +62,7 @@ const char* OrientationHint(const std::string& o) {
 SdlBackend::SdlBackend(BackendOptions options) : options_(std::move(options)) {}
 
 SdlBackend::~SdlBackend() {
+    preparer_.reset();
     scene_.reset();
     text_.reset();
     sprites_.reset();
@@ -76,7 +79,9 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::Init(Engine& engine) {
     engine_ = &engine;
     auto log = [&engine](const std::string& s) { engine.Log(s); };
+    pictures_ = std::make_unique<PictureStore>(options_.pictureDir);
     sprites_ = std::make_unique<SpriteCache>(options_.assetsDir, log);
+    sprites_->SetStore(pictures_.get());
     text_ = std::make_unique<TextCache>(options_.assetsDir, log);
     scene_ = std::make_unique<SceneRenderer>(*sprites_, *text_);
     audio_ = std::make_unique<AudioMixer>(options_.assetsDir, log, [&engine] { return double(engine.time()); });
@@ -118,7 +123,8 @@ bool SdlBackend::Init(Engine& engine) {
             return false;
         }
     }
-    audio_->OpenDevice();
+    audio_->OpenDeviceSoon();
+    if (pictures_->enabled()) preparer_ = std::make_unique<ScenePreparer>(options_.assetsDir, *pictures_);
     int w, h;
     ScreenSize(w, h);
     canvas_.Resize(w, h);
@@ -223,6 +229,17 @@ void SdlBackend::Render(Engine& engine) {
     canvas_.Resize(w, h);
     scene_->Draw(engine, canvas_);
     Present();
+    PrepareNextScene(engine);
+}
+
+void SdlBackend::PrepareNextScene(Engine& engine) {
+    // Once a scene shows, the art of the one after it in the build list is made ready, while
+    // the player is busy with this one.
+    if (!preparer_ || engine.sceneName() == shownScene_) return;
+    shownScene_ = engine.sceneName();
+    const auto& list = engine.buildList();
+    auto it = std::find(list.begin(), list.end(), shownScene_);
+    if (it != list.end() && it + 1 != list.end()) preparer_->Prepare(*(it + 1), engine.camera().pixelsPerUnit());
 }
 
 void SdlBackend::Present() {
@@ -245,6 +262,7 @@ void SdlBackend::Present() {
         double now = Now(), wait = 1.0 / 60.0 - (now - lastPresent_);
         if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
         lastPresent_ = Now();
+        pacingWait_ = lastPresent_ - now;
     }
 }
 

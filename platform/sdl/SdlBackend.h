@@ -18,6 +18,8 @@ union SDL_Event;
 namespace sw {
 
 class AudioMixer;
+class PictureStore;
+class ScenePreparer;
 class SceneRenderer;
 class SpriteCache;
 class TextCache;
@@ -44,6 +46,7 @@ public:
     void SetCursorVisible(bool on) override;
     bool OpenURL(const std::string& url) override;
     void ScreenSize(int& w, int& h) const override;
+    double pacingWait() const override { return pacingWait_; }
 
     // Called from SDL's event filter (any thread on Android).
     void OnAppLifecycle(bool background);
@@ -53,6 +56,7 @@ private:
     void Present();
     void PresentToSurface();
     void ToPixels(float wx, float wy, InputState& in) const;
+    void PrepareNextScene(Engine& engine);
 
     BackendOptions options_;
     Engine* engine_ = nullptr;
@@ -63,6 +67,10 @@ private:
     int frameW_ = 0, frameH_ = 0;
     bool vsync_ = false;
     double lastPresent_ = 0;
+    double pacingWait_ = 0;
+    std::unique_ptr<PictureStore> pictures_;
+    std::unique_ptr<ScenePreparer> preparer_;  // windowed only
+    std::string shownScene_;                   // the scene whose successor is being prepared
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<SceneRenderer> scene_;

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/sdl/PictureStore.h"
 #include "platform/sdl/SurfaceRaster.h"
+#include "platform/sdl/SvgRaster.h"
 
 namespace sw {
 
@@ -18,7 +20,7 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 4u << 20;
 constexpr std::size_t kMaxBytes = 64u << 20;   // all rasters together
 constexpr long kFramePixels = 200000;          // new sizes per frame (about 10 ms) once a near one exists
-constexpr int kMaxSide = 4096;
+constexpr int kMaxSide = kMaxSvgSide;
 constexpr std::size_t kLevelsPerSprite = 6;
 constexpr float kTolerance = 0.04f;            // a picture this close in scale is used as it is
 constexpr std::size_t kKeepPixels = 256 * 256;  // pictures this small are kept while idle
@@ -136,6 +138,7 @@ int SpriteCache::Load(const std::string& path) {
         if (!SvgSize(data, w, h)) return fail("the SVG gives no width and height");
         e.size = {w / 100.0f, h / 100.0f};
         e.data = std::move(data);
+        e.hash = ContentHash(e.data);
         // Rasterise once now, so a document the reader rejects is reported at once.
         Level probe;
         if (!Rasterise(e, 100.0f * std::min(1.0f, 256.0f / std::max(w, h)), probe)) return fail("the SVG cannot be drawn");
@@ -160,22 +163,17 @@ int SpriteCache::Load(const std::string& path) {
 }
 
 bool SpriteCache::Rasterise(Entry& e, float pxPerUnit, Level& out) {
-    float limit = float(kMaxSide) / std::max(e.size.x, e.size.y);
-    pxPerUnit = std::min(pxPerUnit, limit);
-    int w = std::max(1, int(std::lround(e.size.x * pxPerUnit)));
-    int h = std::max(1, int(std::lround(e.size.y * pxPerUnit)));
-    SDL_RWops* rw = SDL_RWFromConstMem(e.data.data(), int(e.data.size()));
-    if (!rw) return false;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!s) return false;
+    int w, h;
+    SvgPictureSize(e.size, pxPerUnit, w, h);
+    if (store_ && store_->Read(e.hash, w, h, out.raster, out.opaque)) {
+        out.pxPerUnit = float(out.raster.width) / e.size.x;
+        return true;
+    }
+    if (!RasteriseSvg(e.data, w, h, out.raster)) return false;
     ++rasterisations_;
-    // The reader rounds up; the extra row or column is margin.
-    bool ok = SurfaceToRaster(s, out.raster, std::min(w, s->w), std::min(h, s->h));
-    SDL_FreeSurface(s);
-    if (!ok) return false;
     out.pxPerUnit = float(out.raster.width) / e.size.x;
-    out.opaque = std::all_of(out.raster.pixels.begin(), out.raster.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
+    out.opaque = RasterOpaque(out.raster);
+    if (store_) store_->Write(e.hash, w, h, out.raster, out.opaque);
     return true;
 }
 

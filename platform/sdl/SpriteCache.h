@@ -13,6 +13,8 @@
 
 namespace sw {
 
+class PictureStore;
+
 class SpriteCache {
 public:
     using LogFn = std::function<void(const std::string&)>;
@@ -26,6 +28,9 @@ public:
     // A picture for drawing at `pxPerUnit` screen pixels per world unit; sets the picture's own
     // pixels per unit (which may differ a little when an exact size is not yet made).
     const Raster* Get(int id, float pxPerUnit, float& rasterPxPerUnit);
+
+    // Pictures rasterised once are kept there and read back from there (nullptr: none).
+    void SetStore(const PictureStore* store) { store_ = store; }
 
     // Without a limit every picture is made at its exact size now (screenshots).
     void BeginFrame(bool unlimited = false);
@@ -49,6 +54,7 @@ private:
         bool svg = false;
         bool broken = false;
         std::string data;  // the SVG text, kept for re-rasterising
+        std::uint64_t hash = 0;  // of data, naming its pictures in the store
         Vec2 size;
         std::vector<Level> levels;
     };
@@ -65,6 +71,7 @@ private:
     std::size_t bytes_ = 0;
     long budget_ = 0;  // pixels that may still be rasterised this frame
     int rasterisations_ = 0;
+    const PictureStore* store_ = nullptr;
 };
 
 }  // namespace sw
