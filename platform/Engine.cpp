@@ -461,8 +461,10 @@ void Engine::RunFrame(float realDt) {
     if (!quit_)
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update(dt_, udt_);
     if (!quit_) ProcessQueue();
-    if (!quit_) backend_->Render(*this);
+    // A scene asked for is loaded in this frame, without first showing the scene it leaves
+    // once more; the next frame draws the new one.
     if (loadRequested_ && !quit_) PerformSceneLoad();
+    else if (!quit_) backend_->Render(*this);
     if (config_.maxSeconds > 0 && time_ >= config_.maxSeconds - 1e-6f && !quit_)
         Quit(0, fmt::format("stopped after {:.3f} s", time_));
 }

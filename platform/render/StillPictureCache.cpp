@@ -15,6 +15,8 @@ void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& im
     float ix = std::floor(m.ox), iy = std::floor(m.oy);
     Key key{&img, img.width, img.height, src.x0, src.y0, src.x1, src.y1, m.ux, m.uy, m.vx, m.vy, m.ox - ix, m.oy - iy};
     Entry& e = entries_[owner];
+    // Frames are counted, not calls: a frame drawn twice (partly, then whole) counts once.
+    bool again = e.lastFrame == frame_ && e.steady > 0 && e.key == key;
     e.lastFrame = frame_;
     if (!(e.key == key)) {
         e.key = key;
@@ -22,7 +24,7 @@ void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& im
         bytes_ -= std::min(bytes_, e.picture.bytes());
         e.picture = Raster();
     }
-    ++e.steady;
+    if (!again) ++e.steady;
     if (e.steady >= 2 && !e.picture.valid() && bytes_ < kMaxBytes) {
         // The destination box of the source rectangle, with a pixel for the soft edge.
         float cu[4] = {src.x0, src.x1, src.x1, src.x0}, cv[4] = {src.y0, src.y0, src.y1, src.y1};
@@ -41,6 +43,7 @@ void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& im
             local.oy = key.fy - float(y0);
             scratch_.DrawImage(img, src, local, Tint{}, true);
             std::swap(e.picture, scratch_.target());
+            ++picturesMade_;
             e.dx = x0, e.dy = y0;
             bytes_ += e.picture.bytes();
         }

@@ -17,6 +17,7 @@ public:
     // Forgets owners that did not draw this frame.
     void EndFrame();
     std::size_t bytes() const { return bytes_; }
+    int picturesMade() const { return picturesMade_; }
 
 private:
     struct Key {
@@ -36,6 +37,7 @@ private:
     Canvas scratch_;
     int frame_ = 0;
     std::size_t bytes_ = 0;
+    int picturesMade_ = 0;
 };
 
 }  // namespace sw

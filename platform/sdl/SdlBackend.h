@@ -13,6 +13,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace sw {
@@ -64,6 +65,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;
+    SDL_Surface* frameSurface_ = nullptr;  // the canvas seen as a surface (window-surface presenting)
     int frameW_ = 0, frameH_ = 0;
     bool vsync_ = false;
     double lastPresent_ = 0;

@@ -165,6 +165,7 @@ int SpriteCache::Load(const std::string& path) {
 bool SpriteCache::Rasterise(Entry& e, float pxPerUnit, Level& out) {
     int w, h;
     SvgPictureSize(e.size, pxPerUnit, w, h);
+    ++picturesMade_;
     if (store_ && store_->Read(e.hash, w, h, out.raster, out.opaque)) {
         out.pxPerUnit = float(out.raster.width) / e.size.x;
         return true;

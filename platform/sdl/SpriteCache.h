@@ -38,6 +38,8 @@ public:
     bool Opaque(int id, const Raster* picture) const;
     std::size_t bytes() const { return bytes_; }
     int rasterisations() const { return rasterisations_; }
+    // Changes whenever a picture is made (rasterised or read back): what was drawn may differ.
+    int picturesMade() const { return picturesMade_; }
 
     // Width and height of an SVG document from its root element (width/height, else viewBox).
     static bool SvgSize(const std::string& text, float& w, float& h);
@@ -71,6 +73,7 @@ private:
     std::size_t bytes_ = 0;
     long budget_ = 0;  // pixels that may still be rasterised this frame
     int rasterisations_ = 0;
+    int picturesMade_ = 0;
     const PictureStore* store_ = nullptr;
 };
 
