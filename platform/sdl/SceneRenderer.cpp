@@ -147,11 +147,9 @@ PixelRect BoxOf(const Frame& f, float x0, float y0, float x1, float y1, float pa
 }  // namespace
 
 std::uint64_t SceneRenderer::Generations() const {
-    Hash h;
-    h.Add(sprites_.picturesMade());
-    h.Add(text_.picturesMade());
-    h.Add(still_.picturesMade());
-    return h.h;
+    // Sprite and text pictures are part of each thing's signature; a still sprite's prepared
+    // picture is made while drawing.
+    return std::uint64_t(still_.picturesMade());
 }
 
 std::uint64_t SceneRenderer::Signature(const DrawItem& item, const Frame& f) const {
@@ -163,10 +161,23 @@ std::uint64_t SceneRenderer::Signature(const DrawItem& item, const Frame& f) con
     const SceneObject& o = item.component->object();
     const Button* b = ButtonOf(&o);
     h.Add(b && !b->interactable());
+    // The picture a sprite is drawn from (the same call drawing makes; a better size made
+    // later shows as a change of this one thing).
+    auto picture = [&](const std::string& path, int hint, float need) {
+        int id = sprites_.Find(path, hint);
+        if (id < 0) return;
+        float rs = 0;
+        const Raster* img = sprites_.Get(id, need, rs);
+        h.Add(img);
+        h.Add(rs);
+        if (img) h.Add(img->width), h.Add(img->height);
+    };
+    float need = std::max(Length(f.axx, f.axy), Length(f.ayx, f.ayy));
     switch (item.kind) {
         case DrawKind::Sprite: {
             auto* s = static_cast<const SpriteRenderer*>(item.component);
             h.Str(s->sprite);
+            picture(s->sprite, s->textureCache, need);
             h.Add(s->color);
             h.Add(s->flipX);
             if (Material* m = s->sharedMaterial()) h.Add(m->mainTextureOffset);
@@ -175,6 +186,7 @@ std::uint64_t SceneRenderer::Signature(const DrawItem& item, const Frame& f) con
         case DrawKind::Toolkit: {
             auto* s = static_cast<const ToolkitSprite*>(item.component);
             h.Str(s->sprite);
+            picture(s->sprite, s->textureCache, need);
             h.Add(s->color);
             h.Add(s->tiled);
             h.Add(s->dimensions);
@@ -183,6 +195,7 @@ std::uint64_t SceneRenderer::Signature(const DrawItem& item, const Frame& f) con
         case DrawKind::Clipped: {
             auto* s = static_cast<const ClippedSprite*>(item.component);
             h.Str(s->sprite);
+            picture(s->sprite, s->textureCache, need);
             h.Add(s->color);
             h.Add(s->clipRect);
             break;
@@ -190,6 +203,7 @@ std::uint64_t SceneRenderer::Signature(const DrawItem& item, const Frame& f) con
         case DrawKind::Image: {
             auto* s = static_cast<const UIImage*>(item.component);
             h.Str(s->sprite);
+            picture(s->sprite, s->textureCache, need);
             h.Add(s->color);
             h.Add(s->fillAmount());
             break;
@@ -232,6 +246,11 @@ std::uint64_t SceneRenderer::Signature(const DrawItem& item, const Frame& f) con
         case DrawKind::Particles: {
             auto* ps = static_cast<const ParticleSystem*>(item.component);
             h.Str(ps->sprite);
+            if (int id = sprites_.Find(ps->sprite); id >= 0) {
+                Vec2 size = sprites_.size(id);
+                float shrink = ps->startSize > 0 ? ps->endSize / ps->startSize : 1.0f;
+                picture(ps->sprite, id, ppu_ * ps->startSize * 1.3f * std::max(1.0f, shrink) / std::max(size.x, size.y));
+            }
             h.Add(ps->startSize);
             h.Add(ps->endSize);
             h.Add(ps->startColor);
@@ -249,6 +268,26 @@ std::uint64_t SceneRenderer::Signature(const DrawItem& item, const Frame& f) con
         }
     }
     return h.h;
+}
+
+void SceneRenderer::MarkParticles(const ParticleSystem& ps) {
+    float shrink = ps.startSize > 0 ? ps.endSize / ps.startSize : 1.0f;
+    for (std::size_t i = 0; i < ps.particles.size(); ++i) {
+        const Particle& p = ps.particles[i];
+        Hash h;
+        h.Add(p.position);
+        h.Add(p.age);
+        h.Add(p.lifetime);
+        h.Add(p.size);
+        h.Add(p.rotation);
+        if (i < ps.tints.size()) h.Add(ps.tints[i]);
+        float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+        float r = std::fabs(p.size * Lerp(1.0f, shrink, t)) * ppu_ * 0.75f + 2;
+        float x = cx_ + (p.position.x - camX_) * ppu_, y = cy_ - (p.position.y - camY_) * ppu_;
+        if (!(r < 1e5f) || !(std::fabs(x) < 1e6f) || !(std::fabs(y) < 1e6f)) continue;
+        int ix = int(std::floor(x - r)), iy = int(std::floor(y - r));
+        damage_.Mark(&p, h.h, {ix, iy, int(std::ceil(x + r)) - ix, int(std::ceil(y + r)) - iy});
+    }
 }
 
 PixelRect SceneRenderer::Box(const DrawItem& item, const Frame& f) {
@@ -297,7 +336,24 @@ PixelRect SceneRenderer::Box(const DrawItem& item, const Frame& f) {
             float reach = hgt + t->size + o;  // generous: lines grow both ways from the capitals
             return BoxOf(f, left - o, -reach, left + w + o, reach, kPad);
         }
-        case DrawKind::Mesh: return everything;  // soft bodies bulge beyond any stored box
+        case DrawKind::Mesh: {
+            // Where the painter puts it: every vertex, as DrawMesh places them, and the outline.
+            const SceneObject& o = item.component->object();
+            const MeshFilter* mf = o.GetComponent<MeshFilter>();
+            if (!mf || mf->mesh.vertices.empty()) return PixelRect{};
+            Vec3 p = o.TransformPoint({0, 0, 0});
+            Vec3 z = o.TransformPoint({0, 0, 1}) - p;
+            float zx = z.x * ppu_, zy = -z.y * ppu_;
+            float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+            for (const Vec3& v : mf->mesh.vertices) {
+                float x = f.ox + f.axx * v.x + f.ayx * v.y + zx * v.z, y = f.oy + f.axy * v.x + f.ayy * v.y + zy * v.z;
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+            float pad = kOutlineUnits * ppu_ + 2 + kPad;
+            if (!(maxX - minX < 1e6f) || !(maxY - minY < 1e6f)) return everything;
+            int ix = int(std::floor(minX - pad)), iy = int(std::floor(minY - pad));
+            return {ix, iy, int(std::ceil(maxX + pad)) - ix, int(std::ceil(maxY + pad)) - iy};
+        }
         case DrawKind::Particles: {
             auto* ps = static_cast<const ParticleSystem*>(item.component);
             int id = sprites_.Find(ps->sprite);
@@ -352,7 +408,10 @@ void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
     damage_.Begin();
     for (const DrawItem& it : list_.items()) {
         Frame f = ObjectFrame(it.component->object());
-        damage_.Mark(it.component, Signature(it, f), Box(it, f));
+        damage_.Mark(it.component, Signature(it, f), it.kind == DrawKind::Particles ? PixelRect{} : Box(it, f));
+        // Particles spread over the view: each is a thing of its own, so a few rising bubbles
+        // redraw a few small places.
+        if (it.kind == DrawKind::Particles) MarkParticles(*static_cast<const ParticleSystem*>(it.component));
     }
     // Looking the boxes up may have made pictures: then everything is drawn.
     whole = whole || Generations() != made;

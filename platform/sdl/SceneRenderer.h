@@ -56,6 +56,7 @@ private:
     void DrawAll(Canvas& canvas, const PixelRect& view, bool letterbox);
     std::uint64_t Signature(const DrawItem& item, const Frame& f) const;
     PixelRect Box(const DrawItem& item, const Frame& f);
+    void MarkParticles(const class ParticleSystem& ps);
     std::uint64_t Generations() const;
     void DrawSprite(Canvas& c, const void* owner, int& cache, const std::string& path, const Frame& f, Tint tint,
                     bool flip, const Vec2* offset);
