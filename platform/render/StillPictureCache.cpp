@@ -8,6 +8,7 @@ namespace sw {
 namespace {
 constexpr std::size_t kMaxBytes = 24u << 20;
 constexpr std::size_t kMaxPictureBytes = 4u << 20;  // larger ones are cheaper to draw directly
+constexpr int kKeepFrames = 30;
 }  // namespace
 
 void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& img, const SourceRect& src,
@@ -22,7 +23,9 @@ void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& im
         e.key = key;
         e.steady = 0;
         bytes_ -= std::min(bytes_, e.picture.bytes());
-        e.picture = Raster();
+        // Emptied but keeping its memory: sprites that stop and go again make no allocation.
+        e.picture.width = e.picture.height = 0;
+        e.picture.pixels.clear();
     }
     if (!again) ++e.steady;
     if (e.steady >= 2 && !e.picture.valid() && bytes_ < kMaxBytes) {
@@ -57,7 +60,8 @@ void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& im
 
 void StillPictureCache::EndFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastFrame != frame_) {
+        // A blinking or briefly hidden sprite keeps its entry: no allocation when it is back.
+        if (frame_ - it->second.lastFrame > kKeepFrames) {
             bytes_ -= std::min(bytes_, it->second.picture.bytes());
             it = entries_.erase(it);
         } else {
