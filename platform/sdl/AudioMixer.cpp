@@ -18,7 +18,7 @@ AudioMixer::AudioMixer(std::string assetsDir, LogFn log, ClockFn gameClock)
     : assets_(std::move(assetsDir)), log_(std::move(log)), clock_(std::move(gameClock)) {}
 
 AudioMixer::~AudioMixer() {
-    Settle();
+    Settle(false);  // the engine, and its log, may already be gone
     if (device_) Mix_HaltChannel(-1);
     for (auto& [name, c] : clips_)
         if (c.chunk) Mix_FreeChunk(c.chunk);
@@ -54,13 +54,17 @@ bool AudioMixer::OpenDevice() {
 
 void AudioMixer::OpenDeviceSoon() {
     Settle();
-    opener_ = std::thread([this] { Open(openerWhy_); });
+    openerDone_ = false;
+    opener_ = std::thread([this] {
+        Open(openerWhy_);
+        openerDone_ = true;
+    });
 }
 
-void AudioMixer::Settle() const {
+void AudioMixer::Settle(bool log) const {
     if (!opener_.joinable()) return;
     opener_.join();
-    if (!openerWhy_.empty()) log_("no sound: " + openerWhy_);
+    if (log && !openerWhy_.empty()) log_("no sound: " + openerWhy_);
     openerWhy_.clear();
 }
 

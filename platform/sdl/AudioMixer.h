@@ -2,6 +2,7 @@
 // Audio sources on SDL_mixer. Without a device (headless, or when none opens) voices are
 // kept on the game clock for the length of their sound, so the game behaves the same and
 // missing sound files are still reported.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,6 +30,10 @@ public:
     // The same on a worker thread, so the first frame does not wait for the sound system; the
     // first call that needs the device waits for the outcome (logged then).
     void OpenDeviceSoon();
+    // Takes the worker's outcome (and logs a failure) once it is there, without waiting.
+    void Poll() {
+        if (openerDone_) Settle();
+    }
     bool hasDevice() const {
         Settle();
         return device_;
@@ -58,7 +63,7 @@ private:
     };
     Clip* Find(const std::string& clip);
     bool Open(std::string& why);
-    void Settle() const;
+    void Settle(bool log = true) const;
 
     std::string assets_;
     LogFn log_;
@@ -67,6 +72,7 @@ private:
     bool subsystem_ = false;             // SDL's audio subsystem is ours to quit
     mutable std::thread opener_;         // OpenDeviceSoon's worker
     mutable std::string openerWhy_;      // its failure, logged once it is known
+    std::atomic<bool> openerDone_{false};
     bool muted_ = false;
     int nextId_ = 1;
     std::unordered_map<std::string, Clip> clips_;

@@ -215,6 +215,7 @@ void SdlBackend::PollEvents(InputState& in, bool& quit) {
     // In the background nothing runs: sleep until something happens instead of spinning.
     if (Backgrounded() && SDL_WaitEventTimeout(&e, 100)) HandleEvent(e, in, quit);
     while (SDL_PollEvent(&e)) HandleEvent(e, in, quit);
+    audio_->Poll();
     bool bg = Backgrounded();
     if (bg != audioPaused_) {
         audio_->SetPaused(bg);
