@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-FrameLog::FrameLog(sw::Engine& engine, const std::string& path) : engine_(engine), file_(std::fopen(path.c_str(), "w")) {}
+FrameLog::FrameLog(sw::Engine& engine, const std::string& path)
+    : engine_(engine), file_(std::fopen(path.c_str(), "w")) {}
 
 FrameLog::~FrameLog() {
     if (file_) std::fclose(file_);

@@ -76,13 +76,19 @@ struct Bench {
 
 void BM_Frame300Sprites4ParticleSystems(benchmark::State& state) {
     Bench b("busy", BusyScene(int(state.range(0))));
+    b.renderer.SetPartialFrames(state.range(1) != 0);  // partial: the same frame again costs only its check
     for (auto _ : state) {
         b.renderer.Draw(b.engine, b.canvas);
         benchmark::DoNotOptimize(b.canvas.target().pixels.data());
     }
     state.counters["items"] = b.renderer.itemsDrawn();
 }
-BENCHMARK(BM_Frame300Sprites4ParticleSystems)->ArgName("turned")->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame300Sprites4ParticleSystems)
+    ->ArgNames({"turned", "partial"})
+    ->Args({0, 0})
+    ->Args({30, 0})
+    ->Args({30, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The same with the game running: simulation, particles and drawing.
 void BM_StepAndDraw300Sprites(benchmark::State& state) {

@@ -34,7 +34,8 @@ struct Tally {
     int partial = 0, unchanged = 0, whole = 0;
 };
 
-Tally Compare(swtest::Harness& h, int frames, int w = 1280, int ht = 800, const std::function<void(int)>& change = {}) {
+Tally Compare(swtest::Harness& h, int frames, int w = 1280, int ht = 800,
+              const std::function<void(int)>& change = {}) {
     h.engine().camera().setScreenSize(w, ht);
     Screen kept(true, w, ht), fresh(false, w, ht);
     Tally t;
@@ -44,9 +45,12 @@ Tally Compare(swtest::Harness& h, int frames, int w = 1280, int ht = 800, const 
         h.engine().camera().setScreenSize(w, ht);
         kept.renderer.Draw(h.engine(), kept.canvas);
         fresh.renderer.Draw(h.engine(), fresh.canvas);
-        if (!kept.renderer.changed()) ++t.unchanged;
-        else if (kept.renderer.wholeCanvas()) ++t.whole;
-        else ++t.partial;
+        if (!kept.renderer.changed())
+            ++t.unchanged;
+        else if (kept.renderer.wholeCanvas())
+            ++t.whole;
+        else
+            ++t.partial;
         const auto& a = kept.canvas.target().pixels;
         const auto& b = fresh.canvas.target().pixels;
         if (a != b) {
@@ -73,8 +77,11 @@ TEST(PartialFrames, RealScenesMatchAWholeRedrawEveryFrame) {
     };
     // The menu's pulsing button, the loading bar, step 1's belt, the end screen's soft
     // slimes; one letterboxed window.
-    const Case cases[] = {{"mainmenu", 150, 1280, 800}, {"loading", 120, 1280, 800}, {"scene1", 120, 1280, 800},
-                          {"Scene9", 90, 1280, 800},    {"mainmenu", 60, 1000, 800}};
+    const Case cases[] = {{"mainmenu", 150, 1280, 800},
+                          {"loading", 120, 1280, 800},
+                          {"scene1", 120, 1280, 800},
+                          {"Scene9", 90, 1280, 800},
+                          {"mainmenu", 60, 1000, 800}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         swtest::Harness h;
@@ -86,14 +93,23 @@ TEST(PartialFrames, RealScenesMatchAWholeRedrawEveryFrame) {
 
 TEST(PartialFrames, EachKindOfChangeRedrawsOnlyItsPlace) {
     swtest::Harness h;
-    std::string json = R"({"objects": [)" +
-                       Obj("Bg", "[0, 0, 0]", R"({"type": "SpriteRenderer", "sprite": "sprites/scene1/bg.svg", "sortingOrder": -10})") + "," +
-                       Obj("Mover", "[-6, 2, 0]", R"({"type": "SpriteRenderer", "sprite": "sprites/common/btn_ok.svg"})") + "," +
-                       Obj("Turned", "[3, -2, 0]", R"({"type": "SpriteRenderer", "sprite": "sprites/common/btn_play.svg"})") + "," +
-                       Obj("Label", "[0, 3.5, 0]", R"({"type": "TextLabel", "text": "1", "size": 0.6, "outline": 0.05})") + "," +
-                       Obj("Toggled", "[5, 2, 0]", R"({"type": "SpriteRenderer", "sprite": "sprites/common/lock.svg"})") + "," +
-                       Obj("Fx", "[-3, -3, 0]", R"({"type": "ParticleSystem", "sprite": "sprites/common/particle_star.svg", "rate": 0, "burst": 12, "lifetime": 0.5, "speed": 2, "spread": 90, "startSize": 0.3, "endSize": 0.1})") +
-                       "]}";
+    std::string json =
+        R"({"objects": [)" +
+        Obj("Bg", "[0, 0, 0]",
+            R"({"type": "SpriteRenderer", "sprite": "sprites/scene1/bg.svg", "sortingOrder": -10})") +
+        "," +
+        Obj("Mover", "[-6, 2, 0]", R"({"type": "SpriteRenderer", "sprite": "sprites/common/btn_ok.svg"})") +
+        "," +
+        Obj("Turned", "[3, -2, 0]",
+            R"({"type": "SpriteRenderer", "sprite": "sprites/common/btn_play.svg"})") +
+        "," +
+        Obj("Label", "[0, 3.5, 0]", R"({"type": "TextLabel", "text": "1", "size": 0.6, "outline": 0.05})") +
+        "," +
+        Obj("Toggled", "[5, 2, 0]", R"({"type": "SpriteRenderer", "sprite": "sprites/common/lock.svg"})") +
+        "," +
+        Obj("Fx", "[-3, -3, 0]",
+            R"({"type": "ParticleSystem", "sprite": "sprites/common/particle_star.svg", "rate": 0, "burst": 12, "lifetime": 0.5, "speed": 2, "spread": 90, "startSize": 0.3, "endSize": 0.1})") +
+        "]}";
     ASSERT_TRUE(h.LoadText(json));
     sw::SceneObject* mover = sw::FindObject("Mover");
     sw::SceneObject* turned = sw::FindObject("Turned");
@@ -102,13 +118,13 @@ TEST(PartialFrames, EachKindOfChangeRedrawsOnlyItsPlace) {
     sw::SceneObject* fx = sw::FindObject("Fx");
     ASSERT_TRUE(mover && turned && label && toggled && fx);
     Tally t = Compare(h, 140, 1280, 800, [&](int i) {
-        if (i < 30) mover->setLocalPosition({-6 + 0.1f * float(i), 2, 0});                // moves, then rests
-        if (i == 40) turned->setLocalEulerAngles({0, 0, 23});                             // turns once, held still
-        if (i == 60) label->GetComponent<sw::TextLabel>()->text = "12";                   // new text
-        if (i == 70) toggled->SetActive(false);                                           // goes
-        if (i == 80) toggled->SetActive(true);                                            // comes back
-        if (i == 90) fx->GetComponent<sw::ParticleSystem>()->Play();                      // a burst that fades
-        if (i == 120) sw::SetSpriteColor(mover, {1, 0.5f, 0.5f, 1});                      // recoloured
+        if (i < 30) mover->setLocalPosition({-6 + 0.1f * float(i), 2, 0});  // moves, then rests
+        if (i == 40) turned->setLocalEulerAngles({0, 0, 23});               // turns once, held still
+        if (i == 60) label->GetComponent<sw::TextLabel>()->text = "12";     // new text
+        if (i == 70) toggled->SetActive(false);                             // goes
+        if (i == 80) toggled->SetActive(true);                              // comes back
+        if (i == 90) fx->GetComponent<sw::ParticleSystem>()->Play();        // a burst that fades
+        if (i == 120) sw::SetSpriteColor(mover, {1, 0.5f, 0.5f, 1});        // recoloured
     });
     EXPECT_GT(t.partial, 30);
     EXPECT_GT(t.unchanged, 40) << "frames where nothing moves draw nothing";

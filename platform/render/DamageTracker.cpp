@@ -16,7 +16,9 @@ bool Overlap(const PixelRect& a, const PixelRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-long Area(const PixelRect& r) { return long(r.w) * long(r.h); }
+long Area(const PixelRect& r) {
+    return long(r.w) * long(r.h);
+}
 
 }  // namespace
 

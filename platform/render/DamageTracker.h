@@ -13,7 +13,9 @@ namespace sw {
 class DamageTracker {
 public:
     void Begin() { now_.clear(); }
-    void Mark(const void* key, std::uint64_t signature, PixelRect box) { now_.push_back({key, signature, box}); }
+    void Mark(const void* key, std::uint64_t signature, PixelRect box) {
+        now_.push_back({key, signature, box});
+    }
     // Compares this frame's marks with the last frame's; false when nothing changed. `full`
     // damages the whole view. Damage over most of the view becomes the whole view.
     bool Finish(bool full, PixelRect view);

@@ -1,13 +1,12 @@
 #include "platform/sdl/PictureStore.h"
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-
-#include <unistd.h>
-
-#include <fmt/format.h>
 
 namespace sw {
 
@@ -64,9 +63,11 @@ void PictureStore::Write(std::uint64_t content, int w, int h, const Raster& pict
     std::string tmp = fmt::format("{}.{}.{}.tmp", file, long(getpid()), serial++);
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return;
-    Header hd{kMagic, kVersion, std::uint32_t(picture.width), std::uint32_t(picture.height), opaque ? 1u : 0u};
+    Header hd{kMagic, kVersion, std::uint32_t(picture.width), std::uint32_t(picture.height),
+              opaque ? 1u : 0u};
     bool ok = std::fwrite(&hd, sizeof hd, 1, f) == 1 &&
-              std::fwrite(picture.pixels.data(), sizeof(std::uint32_t), picture.pixels.size(), f) == picture.pixels.size();
+              std::fwrite(picture.pixels.data(), sizeof(std::uint32_t), picture.pixels.size(), f) ==
+                  picture.pixels.size();
     ok = std::fclose(f) == 0 && ok;
     std::error_code ec;
     if (ok) std::filesystem::rename(tmp, file, ec);

@@ -30,7 +30,9 @@ bool ReadFile(const std::string& path, std::string& out) {
     return ok;
 }
 
-float Number(const Value* v, float fallback) { return v && v->isNumber() ? float(v->asNumber()) : fallback; }
+float Number(const Value* v, float fallback) {
+    return v && v->isNumber() ? float(v->asNumber()) : fallback;
+}
 
 struct Node {
     const Value* object;
@@ -53,10 +55,12 @@ void Collect(const Value& objects, int parent, std::vector<Node>& nodes) {
 bool LoadParts(const std::string& assets, const std::string& file, int depth, std::vector<Value>& parts) {
     std::string text, err;
     Value root;
-    if (depth > 4 || !ReadFile(assets + "/scenes/" + file, text) || !Value::ParseJson(text, root, err)) return false;
+    if (depth > 4 || !ReadFile(assets + "/scenes/" + file, text) || !Value::ParseJson(text, root, err))
+        return false;
     if (const Value* inc = root.find("include"); inc && inc->isArray())
         for (const Value& f : inc->asArray())
-            if (f.isString() && f.asString().find("..") == std::string::npos) LoadParts(assets, f.asString(), depth + 1, parts);
+            if (f.isString() && f.asString().find("..") == std::string::npos)
+                LoadParts(assets, f.asString(), depth + 1, parts);
     parts.push_back(std::move(root));
     return true;
 }
@@ -119,7 +123,8 @@ bool ScenePreparer::SpritesOf(const std::string& scene, std::vector<Request>& ou
         if (const Value* objs = p.find("objects")) Collect(*objs, -1, nodes);
     std::unordered_map<std::string, int> byName;
     for (std::size_t i = 0; i < nodes.size(); ++i)
-        if (const Value* n = nodes[i].object->find("name"); n && n->isString()) byName.emplace(n->asString(), int(i));
+        if (const Value* n = nodes[i].object->find("name"); n && n->isString())
+            byName.emplace(n->asString(), int(i));
     for (Node& n : nodes)
         if (!n.parent.empty())
             if (auto it = byName.find(n.parent); it != byName.end()) n.parentIndex = it->second;
@@ -127,7 +132,8 @@ bool ScenePreparer::SpritesOf(const std::string& scene, std::vector<Request>& ou
     auto worldScale = [&](int i) {
         float sx = 1, sy = 1;
         for (int guard = 0; i >= 0 && guard < 64; ++guard) {
-            if (const Value* s = nodes[std::size_t(i)].object->find("scale"); s && s->isArray() && s->asArray().size() >= 2) {
+            if (const Value* s = nodes[std::size_t(i)].object->find("scale");
+                s && s->isArray() && s->asArray().size() >= 2) {
                 sx *= std::fabs(Number(&s->asArray()[0], 1));
                 sy *= std::fabs(Number(&s->asArray()[1], 1));
             }
@@ -146,7 +152,8 @@ bool ScenePreparer::SpritesOf(const std::string& scene, std::vector<Request>& ou
             const std::string& path = sprite->asString();
             if (path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0) continue;
             if (t == "ParticleSystem")
-                out.push_back({path, 1, true, Number(c.find("startSize"), 0.3f), Number(c.find("endSize"), 0.05f)});
+                out.push_back(
+                    {path, 1, true, Number(c.find("startSize"), 0.3f), Number(c.find("endSize"), 0.05f)});
             else if (t == "SpriteRenderer" || t == "ToolkitSprite" || t == "ClippedSprite" || t == "UIImage")
                 out.push_back({path, worldScale(int(i)), false, 0, 0});
         }
