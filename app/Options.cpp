@@ -76,11 +76,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 o.untilVisit = int(n);
             }
         }
-        else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
-        else if (a == "--frame-log") { if (!value(o.frameLog)) return false; }
-        else if (a == "--prefs") { if (!value(o.prefs)) return false; o.prefsGiven = true; }
-        else if (a == "--assets") { if (!value(o.assets)) return false; }
-        else if (a == "--max-seconds" || a == "--at") {
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return false;
+        } else if (a == "--frame-log") {
+            if (!value(o.frameLog)) return false;
+        } else if (a == "--prefs") {
+            if (!value(o.prefs)) return false;
+            o.prefsGiven = true;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return false;
+        } else if (a == "--max-seconds" || a == "--at") {
             if (!value(v)) return false;
             float f;
             if (!ToFloat(v, f)) { error = a + " needs a number of seconds, not \"" + v + "\""; return false; }

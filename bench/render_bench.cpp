@@ -122,8 +122,12 @@ void BM_SceneFrame(benchmark::State& state, const char* scene) {
     state.counters["allocs/frame"] = double(swbench::HeapAllocations() - before) / n;
     state.counters["draw_allocs/frame"] = double(drawing) / n;
 }
-#define SW_SCENE_FRAME(name) \
-    BENCHMARK_CAPTURE(BM_SceneFrame, name, #name)->ArgName("partial")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+#define SW_SCENE_FRAME(name)                      \
+    BENCHMARK_CAPTURE(BM_SceneFrame, name, #name) \
+        ->ArgName("partial")                      \
+        ->Arg(0)                                  \
+        ->Arg(1)                                  \
+        ->Unit(benchmark::kMillisecond)
 SW_SCENE_FRAME(showcase);
 SW_SCENE_FRAME(splash);
 SW_SCENE_FRAME(mainmenu);

@@ -464,7 +464,8 @@ void Engine::RunFrame(float realDt) {
     // A scene asked for is loaded in this frame, without first showing the scene it leaves
     // once more; the next frame draws the new one.
     if (loadRequested_ && !quit_) PerformSceneLoad();
-    else if (!quit_) backend_->Render(*this);
+    else if (!quit_)
+        backend_->Render(*this);
     if (config_.maxSeconds > 0 && time_ >= config_.maxSeconds - 1e-6f && !quit_)
         Quit(0, fmt::format("stopped after {:.3f} s", time_));
 }

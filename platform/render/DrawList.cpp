@@ -46,7 +46,8 @@ void DrawList::Build(const Engine& engine) {
                 kind = DrawKind::Toolkit, order = s->sortingOrder;
             } else if (t == typeid(ClippedSprite)) {
                 auto* s = static_cast<const ClippedSprite*>(c);
-                if (!Visible(s->color) || s->sprite.empty() || s->clipRect.width <= 0 || s->clipRect.height <= 0) continue;
+                if (!Visible(s->color) || s->sprite.empty() || s->clipRect.width <= 0 || s->clipRect.height <= 0)
+                    continue;
                 kind = DrawKind::Clipped, order = s->sortingOrder;
             } else if (t == typeid(UIImage)) {
                 auto* s = static_cast<const UIImage*>(c);

@@ -249,7 +249,8 @@ std::uint64_t SceneRenderer::Signature(const DrawItem& item, const Frame& f) con
             if (int id = sprites_.Find(ps->sprite); id >= 0) {
                 Vec2 size = sprites_.size(id);
                 float shrink = ps->startSize > 0 ? ps->endSize / ps->startSize : 1.0f;
-                picture(ps->sprite, id, ppu_ * ps->startSize * 1.3f * std::max(1.0f, shrink) / std::max(size.x, size.y));
+                picture(ps->sprite, id,
+                        ppu_ * ps->startSize * 1.3f * std::max(1.0f, shrink) / std::max(size.x, size.y));
             }
             h.Add(ps->startSize);
             h.Add(ps->endSize);
@@ -306,7 +307,9 @@ PixelRect SceneRenderer::Box(const DrawItem& item, const Frame& f) {
         }
         case DrawKind::Toolkit: {
             auto* s = static_cast<const ToolkitSprite*>(item.component);
-            if (s->tiled) return BoxOf(f, -s->dimensions.x / 2, -s->dimensions.y / 2, s->dimensions.x / 2, s->dimensions.y / 2, kPad);
+            if (s->tiled)
+                return BoxOf(f, -s->dimensions.x / 2, -s->dimensions.y / 2, s->dimensions.x / 2,
+                             s->dimensions.y / 2, kPad);
             return spriteBox(s->sprite, s->textureCache);
         }
         case DrawKind::Clipped: {
@@ -346,8 +349,10 @@ PixelRect SceneRenderer::Box(const DrawItem& item, const Frame& f) {
             float zx = z.x * ppu_, zy = -z.y * ppu_;
             float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
             for (const Vec3& v : mf->mesh.vertices) {
-                float x = f.ox + f.axx * v.x + f.ayx * v.y + zx * v.z, y = f.oy + f.axy * v.x + f.ayy * v.y + zy * v.z;
-                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+                float x = f.ox + f.axx * v.x + f.ayx * v.y + zx * v.z,
+                      y = f.oy + f.axy * v.x + f.ayy * v.y + zy * v.z;
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+                maxY = std::max(maxY, y);
             }
             float pad = kOutlineUnits * ppu_ + 2 + kPad;
             if (!(maxX - minX < 1e6f) || !(maxY - minY < 1e6f)) return everything;
@@ -367,7 +372,8 @@ PixelRect SceneRenderer::Box(const DrawItem& item, const Frame& f) {
                 minX = std::min(minX, x - r), maxX = std::max(maxX, x + r);
                 minY = std::min(minY, y - r), maxY = std::max(maxY, y + r);
             }
-            if (!(maxX >= minX) || !(maxX - minX < 1e6f) || !(maxY - minY < 1e6f)) return minX > maxX ? PixelRect{} : everything;
+            if (!(maxX >= minX) || !(maxX - minX < 1e6f) || !(maxY - minY < 1e6f))
+                return minX > maxX ? PixelRect{} : everything;
             int ix = int(std::floor(minX)), iy = int(std::floor(minY));
             return {ix, iy, int(std::ceil(maxX)) - ix, int(std::ceil(maxY)) - iy};
         }
@@ -408,7 +414,8 @@ void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
     damage_.Begin();
     for (const DrawItem& it : list_.items()) {
         Frame f = ObjectFrame(it.component->object());
-        damage_.Mark(it.component, Signature(it, f), it.kind == DrawKind::Particles ? PixelRect{} : Box(it, f));
+        damage_.Mark(it.component, Signature(it, f),
+                     it.kind == DrawKind::Particles ? PixelRect{} : Box(it, f));
         // Particles spread over the view: each is a thing of its own, so a few rising bubbles
         // redraw a few small places.
         if (it.kind == DrawKind::Particles) MarkParticles(*static_cast<const ParticleSystem*>(it.component));
@@ -418,8 +425,10 @@ void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
     std::uint64_t before = Generations();
     changed_ = damage_.Finish(whole, view);
     wholeCanvas_ = whole;
-    if (changed_ && !whole) canvas.SetDamage(damage_.parts(), damage_.count());
-    else if (!changed_) canvas.SetDamage(nullptr, 0);
+    if (changed_ && !whole)
+        canvas.SetDamage(damage_.parts(), damage_.count());
+    else if (!changed_)
+        canvas.SetDamage(nullptr, 0);
     // Every item is still walked when little or nothing is drawn, so the caches see each one
     // every frame just as in a whole redraw (a still sprite's prepared picture comes on time).
     DrawAll(canvas, view, whole && letterbox);

@@ -164,7 +164,9 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& in, bool& quit) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
                 case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: scene_->Invalidate(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    scene_->Invalidate();
+                    break;
                 default: break;
             }
             windowAway_ = focusLost_ || minimised_;
@@ -283,8 +285,8 @@ void SdlBackend::PresentToSurface() {
     if (!frameSurface_ || frameSurface_->pixels != r.pixels.data() || frameSurface_->w != r.width ||
         frameSurface_->h != r.height) {
         if (frameSurface_) SDL_FreeSurface(frameSurface_);
-        frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(r.pixels.data(), r.width, r.height, 32, r.width * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
+        frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(r.pixels.data(), r.width, r.height, 32,
+                                                           r.width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!frameSurface_) return;
         SDL_SetSurfaceBlendMode(frameSurface_, SDL_BLENDMODE_NONE);
     }

@@ -80,7 +80,8 @@ const TextPicture* TextCache::Get(const std::string& text, const std::string& fo
     if (!Open(file, 64, face)) return nullptr;
     int px = std::clamp(int(std::lround(capPx / face->capPerPx)), 4, 512);
     outlinePx = std::clamp(outlinePx, 0, px / 3);
-    auto it = pictures_.find(std::tuple<std::string_view, std::string_view, int, int, int>{text, file, px, outlinePx, align});
+    auto it = pictures_.find(
+        std::tuple<std::string_view, std::string_view, int, int, int>{text, file, px, outlinePx, align});
     if (it != pictures_.end()) {
         ages_.splice(ages_.begin(), ages_, it->second.age);
         return &it->second.picture;
