@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Gallery.h"
+#include "app/FrameLog.h"
 #include "app/Monkey.h"
 #include "app/Player.h"
 #include "app/Recorder.h"
@@ -47,6 +48,14 @@ FrameHooks::FrameHooks(sw::Engine& engine, const Options& opt, std::shared_ptr<c
             engine.Quit(2, reason_);
         }
     }
+    if (!opt.frameLog.empty()) {
+        frameLog_ = std::make_unique<FrameLog>(engine, opt.frameLog);
+        if (!frameLog_->ok()) {
+            status_ = 5;
+            reason_ = "could not write the frame log " + opt.frameLog;
+            engine.Quit(5, reason_);
+        }
+    }
 }
 
 FrameHooks::~FrameHooks() = default;
@@ -84,6 +93,7 @@ void FrameHooks::Tick() {
         engine_.Log("autoplay: stuck: " + reason_);
         engine_.Quit(4, reason_);
     }
+    if (frameLog_) frameLog_->Begin();
 }
 
 void FrameHooks::Step() {
@@ -105,6 +115,7 @@ void FrameHooks::Step() {
 void FrameHooks::AfterFrame() {
     if (meter_) meter_->AfterFrame();
     if (gallery_) gallery_->AfterFrame();
+    if (frameLog_) frameLog_->End();
     if (!opt_.screenshot.empty() && !shotTaken_ && engine_.time() >= opt_.screenshotAt - 1e-4f) {
         shotTaken_ = true;
         if (!engine_.backend().SaveScreenshot(opt_.screenshot)) {

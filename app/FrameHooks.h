@@ -7,6 +7,7 @@
 
 class Player;
 class Monkey;
+class FrameLog;
 class Gallery;
 class Recorder;
 class Recording;
@@ -42,4 +43,5 @@ private:
     float replayStep_ = 0;
     std::unique_ptr<Gallery> gallery_;
     std::unique_ptr<RoundMeter> meter_;
+    std::unique_ptr<FrameLog> frameLog_;
 };

@@ -43,7 +43,7 @@ bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
 const char* UsageText() {
     return "usage: slimeworks [--headless] [--autoplay] [--scene NAME] [--until NAME[#K]] [--max-seconds S]\n"
            "                  [--screenshot FILE --at S] [--seed N] [--memory-mb N] [--prefs DIR]\n"
-           "                  [--assets DIR] [--monkey N]\n"
+           "                  [--assets DIR] [--monkey N] [--frame-log FILE]\n"
            "                  [--ad-fill F] [--ad-failure F] [--ad-latency S] [--no-ads]\n"
            "                  [--ad-no-fill-for [admob:|video:]S] [--measure] [--gallery DIR]\n"
            "                  [--record FILE] [--replay FILE]\n";
@@ -112,6 +112,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
         }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
+        else if (a == "--frame-log") { if (!value(o.frameLog)) return false; }
         else if (a == "--prefs") { if (!value(o.prefs)) return false; o.prefsGiven = true; }
         else if (a == "--assets") { if (!value(o.assets)) return false; }
         else if (a == "--record") { if (!value(o.record)) return false; }

@@ -10,6 +10,7 @@ struct Options {
     int untilVisit = 1;  // --until NAME#K
     float maxSeconds = 0;
     std::string screenshot;
+    std::string frameLog;  // one line per frame: FRAME SCENE WORK_MS
     float screenshotAt = -1;
     unsigned seed = 0;
     int memoryMb = 0;

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     sw::BackendOptions bo;
     bo.headless = opt.headless;
     bo.assetsDir = cfg.assetsDir;
+    bo.pictureDir = sw::DefaultPictureDir();
     std::unique_ptr<sw::Backend> backend;
     if (replay) {
         bo.width = replay->width, bo.height = replay->height;

@@ -12,6 +12,10 @@
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 
+namespace swbench {
+long long HeapAllocations();  // bench/engine_bench.cpp
+}
+
 namespace {
 
 const std::string kAssets = std::string(SW_SOURCE_DIR) + "/assets";
@@ -72,13 +76,19 @@ struct Bench {
 
 void BM_Frame300Sprites4ParticleSystems(benchmark::State& state) {
     Bench b("busy", BusyScene(int(state.range(0))));
+    b.renderer.SetPartialFrames(state.range(1) != 0);  // partial: the same frame again costs only its check
     for (auto _ : state) {
         b.renderer.Draw(b.engine, b.canvas);
         benchmark::DoNotOptimize(b.canvas.target().pixels.data());
     }
     state.counters["items"] = b.renderer.itemsDrawn();
 }
-BENCHMARK(BM_Frame300Sprites4ParticleSystems)->ArgName("turned")->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame300Sprites4ParticleSystems)
+    ->ArgNames({"turned", "partial"})
+    ->Args({0, 0})
+    ->Args({30, 0})
+    ->Args({30, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The same with the game running: simulation, particles and drawing.
 void BM_StepAndDraw300Sprites(benchmark::State& state) {
@@ -90,18 +100,44 @@ void BM_StepAndDraw300Sprites(benchmark::State& state) {
 }
 BENCHMARK(BM_StepAndDraw300Sprites)->Unit(benchmark::kMillisecond);
 
-// Real scenes at full size.
+// Real scenes at full size: a frame of the game and its drawing, every frame drawn whole
+// (partial = 0) or only where it changed (partial = 1, as in the window). Counts the heap
+// allocations of the steady frames, drawing included.
 void BM_SceneFrame(benchmark::State& state, const char* scene) {
     Bench b(scene, "");
-    for (auto _ : state) {
+    b.renderer.SetPartialFrames(state.range(0) != 0);
+    for (int i = 0; i < 30; ++i) {
         b.engine.Step();
         b.renderer.Draw(b.engine, b.canvas);
     }
+    long long before = swbench::HeapAllocations(), frames = 0, drawing = 0;
+    for (auto _ : state) {
+        b.engine.Step();
+        long long d = swbench::HeapAllocations();
+        b.renderer.Draw(b.engine, b.canvas);
+        drawing += swbench::HeapAllocations() - d;
+        ++frames;
+    }
+    double n = double(frames ? frames : 1);
+    state.counters["allocs/frame"] = double(swbench::HeapAllocations() - before) / n;
+    state.counters["draw_allocs/frame"] = double(drawing) / n;
 }
-BENCHMARK_CAPTURE(BM_SceneFrame, showcase, "showcase")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneFrame, scene1, "scene1")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneFrame, Scene9, "Scene9")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneFrame, mainmenu, "mainmenu")->Unit(benchmark::kMillisecond);
+#define SW_SCENE_FRAME(name)                      \
+    BENCHMARK_CAPTURE(BM_SceneFrame, name, #name) \
+        ->ArgName("partial")                      \
+        ->Arg(0)                                  \
+        ->Arg(1)                                  \
+        ->Unit(benchmark::kMillisecond)
+SW_SCENE_FRAME(showcase);
+SW_SCENE_FRAME(splash);
+SW_SCENE_FRAME(mainmenu);
+SW_SCENE_FRAME(loading);
+SW_SCENE_FRAME(scene1);
+SW_SCENE_FRAME(scene4);
+SW_SCENE_FRAME(scene5);
+SW_SCENE_FRAME(scene6);
+SW_SCENE_FRAME(scene7);
+SW_SCENE_FRAME(Scene9);
 
 // Rasterising a full-screen SVG background the first time it is drawn.
 void BM_RasteriseBackground(benchmark::State& state) {

@@ -98,6 +98,8 @@ void App::SetPref(const std::string& key, int value) { Engine::Get().prefs().Set
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "platform/BackendFactory.h"
 
 namespace sw {
@@ -108,6 +110,17 @@ std::string DefaultPrefPath() {
     std::string s = p;
     SDL_free(p);
     return s;
+}
+
+std::string DefaultPictureDir() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/slimeworks/pictures";
+    if (home && *home) return std::string(home) + "/.cache/slimeworks/pictures";
+#endif
+    std::string prefs = DefaultPrefPath();
+    return prefs.empty() ? std::string() : prefs + "pictures";
 }
 
 std::string DefaultAssetsDir() {

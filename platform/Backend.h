@@ -26,6 +26,8 @@ public:
     virtual bool CaptureFrame(Image& /*out*/) { return false; }
     // Seconds of a monotonic real clock.
     virtual double Now() const;
+    // Seconds the last frame waited to keep to 60 a second (not work: frame timing leaves it out).
+    virtual double pacingWait() const { return 0; }
 
     // Audio: returns a voice handle (>= 0) or -1.
     virtual int PlaySound(const AudioSource& /*src*/) { return -1; }

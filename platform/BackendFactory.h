@@ -10,6 +10,7 @@ struct BackendOptions {
     bool headless = false;  // no window on screen, no audio device
     int width = 1280, height = 800;
     std::string assetsDir = "assets";
+    std::string pictureDir;  // rasterised sprites kept between launches (empty: none)
 };
 
 // The desktop backend (SDL2); headless it renders offscreen so screenshots still work.
@@ -22,4 +23,6 @@ namespace sw {
 std::string DefaultPrefPath();
 // The assets folder: next to the executable's source tree in development builds.
 std::string DefaultAssetsDir();
+// Where rasterised sprites are kept between launches (the platform's per-user cache folder).
+std::string DefaultPictureDir();
 }  // namespace sw

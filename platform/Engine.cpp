@@ -469,8 +469,11 @@ void Engine::RunFrame(float realDt) {
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update(dt_, udt_);
     if (!quit_) ProcessQueue();
     FollowCamera();
-    if (!quit_) backend_->Render(*this);
+    // A scene asked for is loaded in this frame, without first showing the scene it leaves
+    // once more; the next frame draws the new one.
     if (loadRequested_ && !quit_) PerformSceneLoad();
+    else if (!quit_)
+        backend_->Render(*this);
     StopAtMaxSeconds();
 }
 

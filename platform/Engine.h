@@ -86,6 +86,14 @@ public:
     std::vector<Component*> FindComponentsOfType(const std::type_info& ti, bool includeInactive = false) const;
     // Every live object (scene and persistent), in creation order.
     std::vector<SceneObject*> AllObjects() const;
+    // Every live object, in no particular order and without building a list (drawing).
+    template <class F>
+    void ForEachObject(F&& f) const {
+        for (auto& o : persistent_)
+            if (!o->destroyed()) f(o.get());
+        for (auto& o : objects_)
+            if (!o->destroyed()) f(o.get());
+    }
     // True if the object is alive and will survive the coming scene load.
     static bool Kept(const SceneObject* o) { return o && !o->destroyed() && o->persistent(); }
 

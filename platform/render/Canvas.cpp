@@ -110,7 +110,51 @@ void Canvas::SetClip(PixelRect r) {
     clip_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+void Canvas::SetDamage(const PixelRect* rects, int n) {
+    damageCount_ = 0;
+    for (int i = 0; i < n && damageCount_ < kMaxDamage; ++i)
+        if (rects[i].w > 0 && rects[i].h > 0) damage_[damageCount_++] = rects[i];
+    if (damageCount_ == 0) damage_[damageCount_++] = {0, 0, 0, 0};  // nothing to draw into
+}
+
+namespace {
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+}  // namespace
+
+bool Canvas::Touches(PixelRect r) const {
+    if (damageCount_ == 0) return true;
+    for (int i = 0; i < damageCount_; ++i) {
+        PixelRect x = Intersect(r, damage_[i]);
+        if (x.w > 0 && x.h > 0) return true;
+    }
+    return false;
+}
+
 void Canvas::FillRect(PixelRect r, std::uint32_t c) {
+    if (damageCount_ == 0) return FillClipped(r, c);
+    PixelRect whole = clip_;
+    for (int i = 0; i < damageCount_; ++i) {
+        clip_ = Intersect(whole, damage_[i]);
+        if (clip_.w > 0 && clip_.h > 0) FillClipped(r, c);
+    }
+    clip_ = whole;
+}
+
+void Canvas::Blit(const Raster& img, PixelRect src, int dx, int dy, Tint tint) {
+    if (damageCount_ == 0) return BlitClipped(img, src, dx, dy, tint);
+    PixelRect whole = clip_;
+    for (int i = 0; i < damageCount_; ++i) {
+        clip_ = Intersect(whole, damage_[i]);
+        if (clip_.w > 0 && clip_.h > 0) BlitClipped(img, src, dx, dy, tint);
+    }
+    clip_ = whole;
+}
+
+void Canvas::FillClipped(PixelRect r, std::uint32_t c) {
     int x0 = std::max(clip_.x, r.x), y0 = std::max(clip_.y, r.y);
     int x1 = std::min(clip_.x + clip_.w, r.x + r.w), y1 = std::min(clip_.y + clip_.h, r.y + r.h);
     if (x1 <= x0) return;
@@ -122,7 +166,7 @@ void Canvas::FillRect(PixelRect r, std::uint32_t c) {
     }
 }
 
-void Canvas::Blit(const Raster& img, PixelRect src, int dx, int dy, Tint tint) {
+void Canvas::BlitClipped(const Raster& img, PixelRect src, int dx, int dy, Tint tint) {
     // Clip the source to the picture, then the destination to the clip rectangle.
     if (src.x < 0) { dx -= src.x; src.w += src.x; src.x = 0; }
     if (src.y < 0) { dy -= src.y; src.h += src.y; src.y = 0; }
@@ -202,50 +246,63 @@ void Canvas::DrawTransformed(const Raster& img, const SourceRect& src, const Aff
         return img.row(j)[i];
     };
 
-    for (int y = by0; y < by1; ++y) {
-        float py = float(y) + 0.5f - m.oy;
-        // u(x) = u0 + a * (x + 0.5), v(x) = v0 + c * (x + 0.5)
-        float u0 = -a * m.ox + b * py, v0 = -c * m.ox + d * py;
-        float lo = float(bx0) + 0.5f, hi = float(bx1) - 0.5f;
-        auto limit = [&](float base, float step, float mn, float mx) {
-            if (std::fabs(step) < 1e-12f) {
-                if (base <= mn || base >= mx) hi = lo - 1;
-                return;
+    // Rows and spans are worked out against the clip alone, then cut to each damaged part, so
+    // a part gets exactly the pixels a whole redraw would give it.
+    const PixelRect everywhere{bx0, by0, bx1 - bx0, by1 - by0};
+    const int parts = damageCount_ ? damageCount_ : 1;
+    for (int k = 0; k < parts; ++k) {
+        const PixelRect part = damageCount_ ? Intersect(everywhere, damage_[k]) : everywhere;
+        if (part.w <= 0 || part.h <= 0) continue;
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            float py = float(y) + 0.5f - m.oy;
+            // u(x) = u0 + a * (x + 0.5), v(x) = v0 + c * (x + 0.5)
+            float u0 = -a * m.ox + b * py, v0 = -c * m.ox + d * py;
+            float lo = float(bx0) + 0.5f, hi = float(bx1) - 0.5f;
+            auto limit = [&](float base, float step, float mn, float mx) {
+                if (std::fabs(step) < 1e-12f) {
+                    if (base <= mn || base >= mx) hi = lo - 1;
+                    return;
+                }
+                float t0 = (mn - base) / step, t1 = (mx - base) / step;
+                if (t0 > t1) std::swap(t0, t1);
+                lo = std::max(lo, t0);
+                hi = std::min(hi, t1);
+            };
+            limit(u0, a, umin, umax);
+            limit(v0, c, vmin, vmax);
+            int xa = std::max(bx0, int(std::ceil(lo - 0.5f)));
+            int xb = std::min(bx1 - 1, int(std::floor(hi - 0.5f)));
+            if (xb < xa) continue;
+            std::uint32_t* dst = target_.row(y);
+            // Fixed point 16.16, relative to texel centres.
+            float us = u0 + a * (float(xa) + 0.5f) - 0.5f, vs = v0 + c * (float(xa) + 0.5f) - 0.5f;
+            auto fix = [](float v) { return std::int32_t(std::floor(v * 65536.0f + 0.5f)); };
+            std::int32_t U = fix(us), V = fix(vs), dU = fix(a), dV = fix(c);
+            if (int skip = part.x - xa; skip > 0) xa = part.x, U += skip * dU, V += skip * dV;
+            xb = std::min(xb, part.x + part.w - 1);
+            const auto spanX = std::uint32_t(tx1 - tx0 - 1), spanY = std::uint32_t(ty1 - ty0 - 1);
+            for (int x = xa; x <= xb; ++x, U += dU, V += dV) {
+                int i = U >> 16, j = V >> 16;
+                std::uint32_t fx = (std::uint32_t(U) >> 8) & 255u, fy = (std::uint32_t(V) >> 8) & 255u;
+                std::uint32_t p;
+                if (std::uint32_t(i - tx0) < spanX && std::uint32_t(j - ty0) < spanY) {
+                    const std::uint32_t* r0 = img.row(j) + i;
+                    const std::uint32_t* r1 = r0 + img.width;
+                    std::uint32_t p00 = r0[0], p01 = r0[1], p10 = r1[0], p11 = r1[1];
+                    // Flat art: most 2 x 2 neighbourhoods are empty or one colour.
+                    if ((p00 | p01 | p10 | p11) == 0) continue;
+                    if (p00 == p01 && p00 == p10 && p00 == p11)
+                        p = p00;
+                    else
+                        p = Bilinear(r0, r1, fx, fy);
+                } else {
+                    p = Mix(Mix(fetch(i, j), fetch(i + 1, j), fx),
+                            Mix(fetch(i, j + 1), fetch(i + 1, j + 1), fx), fy);
+                }
+                if (!(p >> 24)) continue;
+                if (!plain) p = ApplyTint(p, tint);
+                dst[x] = Over(p, dst[x]);
             }
-            float t0 = (mn - base) / step, t1 = (mx - base) / step;
-            if (t0 > t1) std::swap(t0, t1);
-            lo = std::max(lo, t0);
-            hi = std::min(hi, t1);
-        };
-        limit(u0, a, umin, umax);
-        limit(v0, c, vmin, vmax);
-        int xa = std::max(bx0, int(std::ceil(lo - 0.5f)));
-        int xb = std::min(bx1 - 1, int(std::floor(hi - 0.5f)));
-        if (xb < xa) continue;
-        std::uint32_t* dst = target_.row(y);
-        // Fixed point 16.16, relative to texel centres.
-        float us = u0 + a * (float(xa) + 0.5f) - 0.5f, vs = v0 + c * (float(xa) + 0.5f) - 0.5f;
-        auto fix = [](float v) { return std::int32_t(std::floor(v * 65536.0f + 0.5f)); };
-        std::int32_t U = fix(us), V = fix(vs), dU = fix(a), dV = fix(c);
-        const auto spanX = std::uint32_t(tx1 - tx0 - 1), spanY = std::uint32_t(ty1 - ty0 - 1);
-        for (int x = xa; x <= xb; ++x, U += dU, V += dV) {
-            int i = U >> 16, j = V >> 16;
-            std::uint32_t fx = (std::uint32_t(U) >> 8) & 255u, fy = (std::uint32_t(V) >> 8) & 255u;
-            std::uint32_t p;
-            if (std::uint32_t(i - tx0) < spanX && std::uint32_t(j - ty0) < spanY) {
-                const std::uint32_t* r0 = img.row(j) + i;
-                const std::uint32_t* r1 = r0 + img.width;
-                std::uint32_t p00 = r0[0], p01 = r0[1], p10 = r1[0], p11 = r1[1];
-                // Flat art: most 2 x 2 neighbourhoods are empty or one colour.
-                if ((p00 | p01 | p10 | p11) == 0) continue;
-                if (p00 == p01 && p00 == p10 && p00 == p11) p = p00;
-                else p = Bilinear(r0, r1, fx, fy);
-            } else {
-                p = Mix(Mix(fetch(i, j), fetch(i + 1, j), fx), Mix(fetch(i, j + 1), fetch(i + 1, j + 1), fx), fy);
-            }
-            if (!(p >> 24)) continue;
-            if (!plain) p = ApplyTint(p, tint);
-            dst[x] = Over(p, dst[x]);
         }
     }
 }

@@ -43,6 +43,13 @@ public:
     void Clear(std::uint32_t argb);
     void SetClip(PixelRect r);
     PixelRect clip() const { return clip_; }
+    // Drawing goes only into these rectangles (disjoint, at most kMaxDamage) inside the clip,
+    // and what lands there is exactly what drawing with the clip alone puts there.
+    static constexpr int kMaxDamage = 16;
+    void SetDamage(const PixelRect* rects, int n);
+    void ClearDamage() { damageCount_ = 0; }
+    // Whether drawing into `r` can change anything (it meets a damaged part, or none is set).
+    bool Touches(PixelRect r) const;
 
     // Draws `src` of `img` through `m`. With `softEdges` the picture's border fades over one
     // texel (smooth outlines); without, it is cut exactly (clips, fills, tiles).
@@ -55,8 +62,12 @@ public:
 
 private:
     void DrawTransformed(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint, bool softEdges);
+    void BlitClipped(const Raster& img, PixelRect src, int dx, int dy, Tint tint);
+    void FillClipped(PixelRect r, std::uint32_t premultiplied);
     Raster target_;
     PixelRect clip_;
+    PixelRect damage_[kMaxDamage];
+    int damageCount_ = 0;
 };
 
 }  // namespace sw

@@ -25,8 +25,8 @@ bool Visible(const Color& c) { return c.a > 0.0f; }
 
 void DrawList::Build(const Engine& engine) {
     items_.clear();
-    for (SceneObject* o : engine.AllObjects()) {
-        if (!o->activeInHierarchy()) continue;
+    engine.ForEachObject([this](SceneObject* o) {
+        if (!o->activeInHierarchy()) return;
         const auto& comps = o->components();
         float depth = 0;  // computed on first use: a world position walks the parents
         bool haveDepth = false;
@@ -46,7 +46,8 @@ void DrawList::Build(const Engine& engine) {
                 kind = DrawKind::Toolkit, order = s->sortingOrder;
             } else if (t == typeid(ClippedSprite)) {
                 auto* s = static_cast<const ClippedSprite*>(c);
-                if (!Visible(s->color) || s->sprite.empty() || s->clipRect.width <= 0 || s->clipRect.height <= 0) continue;
+                if (!Visible(s->color) || s->sprite.empty() || s->clipRect.width <= 0 || s->clipRect.height <= 0)
+                    continue;
                 kind = DrawKind::Clipped, order = s->sortingOrder;
             } else if (t == typeid(UIImage)) {
                 auto* s = static_cast<const UIImage*>(c);
@@ -75,8 +76,10 @@ void DrawList::Build(const Engine& engine) {
             if (!haveDepth) depth = o->position().z, haveDepth = true;
             items_.push_back({kind, c, order, depth, o->index, int(k)});
         }
-    }
-    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    });
+    // The key is unique (object and component slot), so the order is the same whatever order
+    // the objects were visited in, and no sort buffer is needed.
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
         if (a.object != b.object) return a.object < b.object;

@@ -111,6 +111,7 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
     int bx1 = std::min(clip.x + clip.w, int(std::ceil(maxX + pad))), by1 = std::min(clip.y + clip.h, int(std::ceil(maxY + pad)));
     if (bx1 <= bx0 || by1 <= by0) return;
     int w = bx1 - bx0, h = by1 - by0;
+    if (!canvas.Touches({bx0, by0, w, h})) return;  // outside what this frame redraws
     offX_ = float(bx0), offY_ = float(by0);
     layer_.Resize(w * kSuper, h * kSuper, 0);
     float s = float(kSuper);

@@ -8,6 +8,7 @@ namespace sw {
 namespace {
 constexpr std::size_t kMaxBytes = 24u << 20;
 constexpr std::size_t kMaxPictureBytes = 4u << 20;  // larger ones are cheaper to draw directly
+constexpr int kKeepFrames = 30;
 }  // namespace
 
 void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& img, const SourceRect& src,
@@ -15,14 +16,18 @@ void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& im
     float ix = std::floor(m.ox), iy = std::floor(m.oy);
     Key key{&img, img.width, img.height, src.x0, src.y0, src.x1, src.y1, m.ux, m.uy, m.vx, m.vy, m.ox - ix, m.oy - iy};
     Entry& e = entries_[owner];
+    // Frames are counted, not calls: a frame drawn twice (partly, then whole) counts once.
+    bool again = e.lastFrame == frame_ && e.steady > 0 && e.key == key;
     e.lastFrame = frame_;
     if (!(e.key == key)) {
         e.key = key;
         e.steady = 0;
         bytes_ -= std::min(bytes_, e.picture.bytes());
-        e.picture = Raster();
+        // Emptied but keeping its memory: sprites that stop and go again make no allocation.
+        e.picture.width = e.picture.height = 0;
+        e.picture.pixels.clear();
     }
-    ++e.steady;
+    if (!again) ++e.steady;
     if (e.steady >= 2 && !e.picture.valid() && bytes_ < kMaxBytes) {
         // The destination box of the source rectangle, with a pixel for the soft edge.
         float cu[4] = {src.x0, src.x1, src.x1, src.x0}, cv[4] = {src.y0, src.y0, src.y1, src.y1};
@@ -41,6 +46,7 @@ void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& im
             local.oy = key.fy - float(y0);
             scratch_.DrawImage(img, src, local, Tint{}, true);
             std::swap(e.picture, scratch_.target());
+            ++picturesMade_;
             e.dx = x0, e.dy = y0;
             bytes_ += e.picture.bytes();
         }
@@ -54,7 +60,8 @@ void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& im
 
 void StillPictureCache::EndFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastFrame != frame_) {
+        // A blinking or briefly hidden sprite keeps its entry: no allocation when it is back.
+        if (frame_ - it->second.lastFrame > kKeepFrames) {
             bytes_ -= std::min(bytes_, it->second.picture.bytes());
             it = entries_.erase(it);
         } else {

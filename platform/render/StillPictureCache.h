@@ -14,9 +14,10 @@ public:
     // Draws `img` through `m` for `owner` (a component): from the prepared picture when the
     // owner drew the same picture the same way in the previous frame.
     void Draw(Canvas& canvas, const void* owner, const Raster& img, const SourceRect& src, const Affine2& m, Tint tint);
-    // Forgets owners that did not draw this frame.
+    // Forgets owners that have not drawn for half a second.
     void EndFrame();
     std::size_t bytes() const { return bytes_; }
+    int picturesMade() const { return picturesMade_; }
 
 private:
     struct Key {
@@ -36,6 +37,7 @@ private:
     Canvas scratch_;
     int frame_ = 0;
     std::size_t bytes_ = 0;
+    int picturesMade_ = 0;
 };
 
 }  // namespace sw

@@ -18,29 +18,54 @@ AudioMixer::AudioMixer(std::string assetsDir, LogFn log, ClockFn gameClock)
     : assets_(std::move(assetsDir)), log_(std::move(log)), clock_(std::move(gameClock)) {}
 
 AudioMixer::~AudioMixer() {
+    Settle(false);  // the engine, and its log, may already be gone
     if (device_) Mix_HaltChannel(-1);
     for (auto& [name, c] : clips_)
         if (c.chunk) Mix_FreeChunk(c.chunk);
-    if (device_) {
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (device_) Mix_CloseAudio();
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioMixer::OpenDevice() {
+bool AudioMixer::Open(std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log_(std::string("no sound: ") + SDL_GetError());
+        why = SDL_GetError();
         return false;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        log_(std::string("no sound: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        why = Mix_GetError();
+        // Quitting the subsystem now waits about 100 ms for SDL's device watcher; left
+        // running, it costs nothing and goes with the process.
         return false;
     }
+    subsystem_ = true;
     Mix_AllocateChannels(kChannels);
     channelVoice_.assign(kChannels, 0);
     device_ = true;
     return true;
+}
+
+bool AudioMixer::OpenDevice() {
+    Settle();
+    std::string why;
+    if (Open(why)) return true;
+    log_("no sound: " + why);
+    return false;
+}
+
+void AudioMixer::OpenDeviceSoon() {
+    Settle();
+    openerDone_ = false;
+    opener_ = std::thread([this] {
+        Open(openerWhy_);
+        openerDone_ = true;
+    });
+}
+
+void AudioMixer::Settle(bool log) const {
+    if (!opener_.joinable()) return;
+    opener_.join();
+    if (log && !openerWhy_.empty()) log_("no sound: " + openerWhy_);
+    openerWhy_.clear();
 }
 
 std::string AudioMixer::ClipPath(const std::string& clip) {
@@ -93,6 +118,7 @@ AudioMixer::Clip* AudioMixer::Find(const std::string& clipName) {
 
 int AudioMixer::Play(const AudioSource& src) {
     if (src.clip.empty()) return -1;
+    Settle();
     Clip* c = Find(src.clip);
     if (!c) return -1;
     // Forget voices that have ended.
@@ -126,6 +152,7 @@ int AudioMixer::Play(const AudioSource& src) {
 }
 
 void AudioMixer::Stop(int voice) {
+    Settle();
     for (auto it = voices_.begin(); it != voices_.end(); ++it) {
         if (it->id != voice) continue;
         if (it->channel >= 0 && channelVoice_[std::size_t(it->channel)] == voice) {
@@ -138,6 +165,7 @@ void AudioMixer::Stop(int voice) {
 }
 
 bool AudioMixer::IsPlaying(int voice) const {
+    Settle();
     for (const Voice& v : voices_) {
         if (v.id != voice) continue;
         if (v.channel < 0) return v.endsAt > clock_();
@@ -153,11 +181,13 @@ int AudioMixer::voicesPlaying() const {
 }
 
 void AudioMixer::SetMuted(bool muted) {
+    Settle();
     muted_ = muted;
     if (device_) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void AudioMixer::SetPaused(bool paused) {
+    Settle();
     if (!device_) return;
     if (paused) Mix_Pause(-1);
     else Mix_Resume(-1);

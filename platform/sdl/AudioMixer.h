@@ -2,9 +2,11 @@
 // Audio sources on SDL_mixer. Without a device (headless, or when none opens) voices are
 // kept on the game clock for the length of their sound, so the game behaves the same and
 // missing sound files are still reported.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -25,7 +27,17 @@ public:
 
     // Opens the audio device; false (logged) leaves the mixer silent but working.
     bool OpenDevice();
-    bool hasDevice() const { return device_; }
+    // The same on a worker thread, so the first frame does not wait for the sound system; the
+    // first call that needs the device waits for the outcome (logged then).
+    void OpenDeviceSoon();
+    // Takes the worker's outcome (and logs a failure) once it is there, without waiting.
+    void Poll() {
+        if (openerDone_) Settle();
+    }
+    bool hasDevice() const {
+        Settle();
+        return device_;
+    }
 
     int Play(const AudioSource& src);
     void Stop(int voice);
@@ -50,11 +62,17 @@ private:
         double endsAt = 0;    // game-clock end when there is no device (infinity for loops)
     };
     Clip* Find(const std::string& clip);
+    bool Open(std::string& why);
+    void Settle(bool log = true) const;
 
     std::string assets_;
     LogFn log_;
     ClockFn clock_;
     bool device_ = false;
+    bool subsystem_ = false;             // SDL's audio subsystem is ours to quit
+    mutable std::thread opener_;         // OpenDeviceSoon's worker
+    mutable std::string openerWhy_;      // its failure, logged once it is known
+    std::atomic<bool> openerDone_{false};
     bool muted_ = false;
     int nextId_ = 1;
     std::unordered_map<std::string, Clip> clips_;

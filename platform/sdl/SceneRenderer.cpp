@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Engine.h"
 #include "platform/components/Button.h"
@@ -103,6 +104,283 @@ void SceneRenderer::Resolve(const Engine& engine) {
     }
 }
 
+namespace {
+
+// A 64-bit running hash of the values that decide a thing's pixels.
+struct Hash {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, std::size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 0x100000001b3ull;
+            h ^= h >> 29;
+        }
+        for (; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Str(const std::string& s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+};
+
+PixelRect BoxOf(const Frame& f, float x0, float y0, float x1, float y1, float pad) {
+    float xs[4], ys[4];
+    float lx[4] = {x0, x1, x1, x0}, ly[4] = {y0, y0, y1, y1};
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = f.ox + f.axx * lx[i] + f.ayx * ly[i];
+        ys[i] = f.oy + f.axy * lx[i] + f.ayy * ly[i];
+    }
+    float minX = *std::min_element(xs, xs + 4) - pad, maxX = *std::max_element(xs, xs + 4) + pad;
+    float minY = *std::min_element(ys, ys + 4) - pad, maxY = *std::max_element(ys, ys + 4) + pad;
+    if (!(maxX - minX < 1e6f) || !(maxY - minY < 1e6f)) return {-(1 << 20), -(1 << 20), 1 << 21, 1 << 21};
+    int ix = int(std::floor(minX)), iy = int(std::floor(minY));
+    return {ix, iy, int(std::ceil(maxX)) - ix, int(std::ceil(maxY)) - iy};
+}
+
+}  // namespace
+
+std::uint64_t SceneRenderer::Generations() const {
+    // Sprite and text pictures are part of each thing's signature; a still sprite's prepared
+    // picture is made while drawing.
+    return std::uint64_t(still_.picturesMade());
+}
+
+std::uint64_t SceneRenderer::Signature(const DrawItem& item, const Frame& f) const {
+    Hash h;
+    h.Add(item.kind);
+    h.Add(item.order);
+    h.Add(item.depth);
+    h.Add(f);
+    const SceneObject& o = item.component->object();
+    const Button* b = ButtonOf(&o);
+    h.Add(b && !b->interactable());
+    // The picture a sprite is drawn from (the same call drawing makes; a better size made
+    // later shows as a change of this one thing).
+    auto picture = [&](const std::string& path, int hint, float need) {
+        int id = sprites_.Find(path, hint);
+        if (id < 0) return;
+        float rs = 0;
+        const Raster* img = sprites_.Get(id, need, rs);
+        h.Add(img);
+        h.Add(rs);
+        if (img) h.Add(img->width), h.Add(img->height);
+    };
+    float need = std::max(Length(f.axx, f.axy), Length(f.ayx, f.ayy));
+    switch (item.kind) {
+        case DrawKind::Sprite: {
+            auto* s = static_cast<const SpriteRenderer*>(item.component);
+            h.Str(s->sprite);
+            picture(s->sprite, s->textureCache, need);
+            h.Add(s->color);
+            h.Add(s->flipX);
+            if (Material* m = s->sharedMaterial()) h.Add(m->mainTextureOffset);
+            break;
+        }
+        case DrawKind::Toolkit: {
+            auto* s = static_cast<const ToolkitSprite*>(item.component);
+            h.Str(s->sprite);
+            picture(s->sprite, s->textureCache, need);
+            h.Add(s->color);
+            h.Add(s->tiled);
+            h.Add(s->dimensions);
+            break;
+        }
+        case DrawKind::Clipped: {
+            auto* s = static_cast<const ClippedSprite*>(item.component);
+            h.Str(s->sprite);
+            picture(s->sprite, s->textureCache, need);
+            h.Add(s->color);
+            h.Add(s->clipRect);
+            break;
+        }
+        case DrawKind::Image: {
+            auto* s = static_cast<const UIImage*>(item.component);
+            h.Str(s->sprite);
+            picture(s->sprite, s->textureCache, need);
+            h.Add(s->color);
+            h.Add(s->fillAmount());
+            break;
+        }
+        case DrawKind::RawImage: {
+            auto* s = static_cast<const RawImage*>(item.component);
+            h.Add(s->picture().get());
+            h.Add(s->version);
+            h.Add(s->size);
+            h.Add(s->color);
+            break;
+        }
+        case DrawKind::Text: {
+            auto* t = static_cast<const TextLabel*>(item.component);
+            h.Str(t->text);
+            h.Str(t->font);
+            h.Str(t->align);
+            h.Add(t->bold);
+            h.Add(t->size);
+            h.Add(t->outline);
+            h.Add(t->color);
+            h.Add(t->outlineColor);
+            break;
+        }
+        case DrawKind::Mesh: {
+            auto* m = static_cast<const MeshRenderer*>(item.component);
+            h.Add(m->color);
+            h.Add(m->gloss);
+            h.Add(o.rotation());
+            h.Add(o.TransformPoint({0, 0, 1}));
+            if (const MeshFilter* mf = o.GetComponent<MeshFilter>()) {
+                const Mesh& mesh = mf->mesh;
+                h.Bytes(mesh.vertices.data(), mesh.vertices.size() * sizeof(Vec3));
+                h.Bytes(mesh.normals.data(), mesh.normals.size() * sizeof(Vec3));
+                h.Bytes(mesh.colors.data(), mesh.colors.size() * sizeof(Color));
+                h.Bytes(mesh.triangles.data(), mesh.triangles.size() * sizeof(std::uint32_t));
+            }
+            break;
+        }
+        case DrawKind::Particles: {
+            auto* ps = static_cast<const ParticleSystem*>(item.component);
+            h.Str(ps->sprite);
+            if (int id = sprites_.Find(ps->sprite); id >= 0) {
+                Vec2 size = sprites_.size(id);
+                float shrink = ps->startSize > 0 ? ps->endSize / ps->startSize : 1.0f;
+                picture(ps->sprite, id,
+                        ppu_ * ps->startSize * 1.3f * std::max(1.0f, shrink) / std::max(size.x, size.y));
+            }
+            h.Add(ps->startSize);
+            h.Add(ps->endSize);
+            h.Add(ps->startColor);
+            h.Add(ps->endColor);
+            for (const Particle& p : ps->particles) {
+                h.Add(p.position);
+                h.Add(p.age);
+                h.Add(p.lifetime);
+                h.Add(p.size);
+                h.Add(p.rotation);
+            }
+            h.Bytes(ps->tints.data(), ps->tints.size());
+            h.Bytes(ps->palette.data(), ps->palette.size() * sizeof(Color));
+            break;
+        }
+    }
+    return h.h;
+}
+
+void SceneRenderer::MarkParticles(const ParticleSystem& ps) {
+    float shrink = ps.startSize > 0 ? ps.endSize / ps.startSize : 1.0f;
+    for (std::size_t i = 0; i < ps.particles.size(); ++i) {
+        const Particle& p = ps.particles[i];
+        Hash h;
+        h.Add(p.position);
+        h.Add(p.age);
+        h.Add(p.lifetime);
+        h.Add(p.size);
+        h.Add(p.rotation);
+        if (i < ps.tints.size()) h.Add(ps.tints[i]);
+        float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+        float r = std::fabs(p.size * Lerp(1.0f, shrink, t)) * ppu_ * 0.75f + 2;
+        float x = cx_ + (p.position.x - camX_) * ppu_, y = cy_ - (p.position.y - camY_) * ppu_;
+        if (!(r < 1e5f) || !(std::fabs(x) < 1e6f) || !(std::fabs(y) < 1e6f)) continue;
+        int ix = int(std::floor(x - r)), iy = int(std::floor(y - r));
+        damage_.Mark(&p, h.h, {ix, iy, int(std::ceil(x + r)) - ix, int(std::ceil(y + r)) - iy});
+    }
+}
+
+PixelRect SceneRenderer::Box(const DrawItem& item, const Frame& f) {
+    constexpr float kPad = 2;  // soft edges and rounding
+    const PixelRect everything{-(1 << 20), -(1 << 20), 1 << 21, 1 << 21};
+    auto spriteBox = [&](const std::string& path, int hint) {
+        int id = sprites_.Find(path, hint);
+        if (id < 0) return PixelRect{};
+        Vec2 size = sprites_.size(id);
+        return BoxOf(f, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, kPad);
+    };
+    switch (item.kind) {
+        case DrawKind::Sprite: {
+            auto* s = static_cast<const SpriteRenderer*>(item.component);
+            return spriteBox(s->sprite, s->textureCache);
+        }
+        case DrawKind::Toolkit: {
+            auto* s = static_cast<const ToolkitSprite*>(item.component);
+            if (s->tiled)
+                return BoxOf(f, -s->dimensions.x / 2, -s->dimensions.y / 2, s->dimensions.x / 2,
+                             s->dimensions.y / 2, kPad);
+            return spriteBox(s->sprite, s->textureCache);
+        }
+        case DrawKind::Clipped: {
+            auto* s = static_cast<const ClippedSprite*>(item.component);
+            return spriteBox(s->sprite, s->textureCache);
+        }
+        case DrawKind::Image: {
+            auto* s = static_cast<const UIImage*>(item.component);
+            return spriteBox(s->sprite, s->textureCache);
+        }
+        case DrawKind::RawImage: {
+            auto* s = static_cast<const RawImage*>(item.component);
+            return BoxOf(f, -s->size.x / 2, -s->size.y / 2, s->size.x / 2, s->size.y / 2, kPad);
+        }
+        case DrawKind::Text: {
+            // The label's pictures sit within its width and lines around the object.
+            auto* t = static_cast<const TextLabel*>(item.component);
+            float rs = Length(f.ayx, f.ayy);
+            if (rs <= 0 || t->size <= 0) return PixelRect{};
+            int align = t->align == "left" ? -1 : t->align == "right" ? 1 : 0;
+            int outlinePx = t->outline > 0 ? std::max(1, int(std::lround(t->outline * rs))) : 0;
+            const TextPicture* pic = text_.Get(t->text, t->font, t->bold, t->size * rs, outlinePx, align);
+            if (!pic || !pic->fill.valid()) return PixelRect{};
+            float w = float(pic->fill.width) / rs, hgt = float(pic->fill.height) / rs;
+            float o = float(pic->outlinePx) / rs;
+            float left = align < 0 ? 0 : align > 0 ? -w : -w / 2;
+            float reach = hgt + t->size + o;  // generous: lines grow both ways from the capitals
+            return BoxOf(f, left - o, -reach, left + w + o, reach, kPad);
+        }
+        case DrawKind::Mesh: {
+            // Where the painter puts it: every vertex, as DrawMesh places them, and the outline.
+            const SceneObject& o = item.component->object();
+            const MeshFilter* mf = o.GetComponent<MeshFilter>();
+            if (!mf || mf->mesh.vertices.empty()) return PixelRect{};
+            Vec3 p = o.TransformPoint({0, 0, 0});
+            Vec3 z = o.TransformPoint({0, 0, 1}) - p;
+            float zx = z.x * ppu_, zy = -z.y * ppu_;
+            float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+            for (const Vec3& v : mf->mesh.vertices) {
+                float x = f.ox + f.axx * v.x + f.ayx * v.y + zx * v.z,
+                      y = f.oy + f.axy * v.x + f.ayy * v.y + zy * v.z;
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+                maxY = std::max(maxY, y);
+            }
+            float pad = kOutlineUnits * ppu_ + 2 + kPad;
+            if (!(maxX - minX < 1e6f) || !(maxY - minY < 1e6f)) return everything;
+            int ix = int(std::floor(minX - pad)), iy = int(std::floor(minY - pad));
+            return {ix, iy, int(std::ceil(maxX + pad)) - ix, int(std::ceil(maxY + pad)) - iy};
+        }
+        case DrawKind::Particles: {
+            auto* ps = static_cast<const ParticleSystem*>(item.component);
+            int id = sprites_.Find(ps->sprite);
+            if (id < 0) return PixelRect{};
+            float shrink = ps->startSize > 0 ? ps->endSize / ps->startSize : 1.0f;
+            float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+            for (const Particle& p : ps->particles) {
+                float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+                float r = std::fabs(p.size * Lerp(1.0f, shrink, t)) * ppu_ * 0.75f + kPad;
+                float x = cx_ + (p.position.x - camX_) * ppu_, y = cy_ - (p.position.y - camY_) * ppu_;
+                minX = std::min(minX, x - r), maxX = std::max(maxX, x + r);
+                minY = std::min(minY, y - r), maxY = std::max(maxY, y + r);
+            }
+            if (!(maxX >= minX) || !(maxX - minX < 1e6f) || !(maxY - minY < 1e6f))
+                return minX > maxX ? PixelRect{} : everything;
+            int ix = int(std::floor(minX)), iy = int(std::floor(minY));
+            return {ix, iy, int(std::ceil(maxX)) - ix, int(std::ceil(maxY)) - iy};
+        }
+    }
+    return everything;
+}
+
 void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
     ++frame_;
     sprites_.BeginFrame(exact);
@@ -117,20 +395,77 @@ void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
 
     canvas.SetClip({0, 0, canvas.width(), H});
     PixelRect view{int(std::lround(vx)), int(std::lround(float(H) - vy - vh)), int(std::lround(vw)), int(std::lround(vh))};
-    if (view.x > 0 || view.y > 0 || view.w < canvas.width() || view.h < H) canvas.Clear(kLetterboxColor);
-    canvas.SetClip(view);
+    bool letterbox = view.x > 0 || view.y > 0 || view.w < canvas.width() || view.h < H;
     list_.Build(engine);
-    if (!CoversView(view)) canvas.FillRect(view, kBackdropColor);
 
+    // The whole frame is drawn again when the canvas, the camera or any picture changed.
+    Hash key;
+    key.Add(canvas.width());
+    key.Add(H);
+    key.Add(view);
+    key.Add(ppu_);
+    key.Add(cx_);
+    key.Add(cy_);
+    key.Add(camX_);
+    key.Add(camY_);
+    const std::uint64_t made = Generations();
+    key.Add(made);
+    bool whole = exact || !partial_ || key.h != lastFrameKey_;
+    damage_.Begin();
+    for (const DrawItem& it : list_.items()) {
+        Frame f = ObjectFrame(it.component->object());
+        damage_.Mark(it.component, Signature(it, f),
+                     it.kind == DrawKind::Particles ? PixelRect{} : Box(it, f));
+        // Particles spread over the view: each is a thing of its own, so a few rising bubbles
+        // redraw a few small places.
+        if (it.kind == DrawKind::Particles) MarkParticles(*static_cast<const ParticleSystem*>(it.component));
+    }
+    // Looking the boxes up may have made pictures: then everything is drawn.
+    whole = whole || Generations() != made;
+    std::uint64_t before = Generations();
+    changed_ = damage_.Finish(whole, view);
+    wholeCanvas_ = whole;
+    if (changed_ && !whole)
+        canvas.SetDamage(damage_.parts(), damage_.count());
+    else if (!changed_)
+        canvas.SetDamage(nullptr, 0);
+    // Every item is still walked when little or nothing is drawn, so the caches see each one
+    // every frame just as in a whole redraw (a still sprite's prepared picture comes on time).
+    DrawAll(canvas, view, whole && letterbox);
+    canvas.ClearDamage();
+    if (Generations() != before && !whole) {
+        // A picture was made while drawing a part: what was kept may be out of date.
+        canvas.SetClip({0, 0, canvas.width(), H});
+        damage_.Finish(true, view);
+        DrawAll(canvas, view, letterbox);
+        changed_ = wholeCanvas_ = true;
+    }
+    Hash after;
+    after.Add(canvas.width());
+    after.Add(H);
+    after.Add(view);
+    after.Add(ppu_);
+    after.Add(cx_);
+    after.Add(cy_);
+    after.Add(camX_);
+    after.Add(camY_);
+    after.Add(Generations());
+    lastFrameKey_ = after.h;
+    still_.EndFrame();
+    // Pictures of raw images that are gone.
+    for (auto it = raw_.begin(); it != raw_.end();)
+        it = frame_ - it->second.lastFrame > 2 ? raw_.erase(it) : std::next(it);
+}
+
+void SceneRenderer::DrawAll(Canvas& canvas, const PixelRect& view, bool letterbox) {
+    if (letterbox) canvas.Clear(kLetterboxColor);
+    canvas.SetClip(view);
+    if (!CoversView(view)) canvas.FillRect(view, kBackdropColor);
     drawn_ = 0;
     for (const DrawItem& it : list_.items()) {
         DrawOne(canvas, it);
         ++drawn_;
     }
-    still_.EndFrame();
-    // Pictures of raw images that are gone.
-    for (auto it = raw_.begin(); it != raw_.end();)
-        it = frame_ - it->second.lastFrame > 2 ? raw_.erase(it) : std::next(it);
 }
 
 bool SceneRenderer::CoversView(const PixelRect& view) {

@@ -8,6 +8,7 @@
 
 #include "platform/Math.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/DamageTracker.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/MeshPainter.h"
 #include "platform/render/StillPictureCache.h"
@@ -32,6 +33,17 @@ public:
     // reported when they first appear.
     void Resolve(const Engine& engine);
     int itemsDrawn() const { return drawn_; }
+    // Only what changed since the last Draw is drawn again (the rest of the canvas is kept);
+    // `false` redraws everything every frame (what the partial frames are checked against).
+    void SetPartialFrames(bool on) { partial_ = on; }
+    // After Draw: whether anything on the canvas changed, and where (the whole canvas when
+    // the letterbox was drawn too).
+    bool changed() const { return changed_; }
+    const PixelRect* damage() const { return damage_.parts(); }
+    int damageCount() const { return damage_.count(); }
+    bool wholeCanvas() const { return wholeCanvas_; }
+    // The next Draw draws and reports the whole canvas (the window lost its picture).
+    void Invalidate() { lastFrameKey_ = 0; }
 
     // Screen pixels (y down) per local unit of an object, after the press of a held button.
     struct Frame {
@@ -41,6 +53,11 @@ public:
 private:
     Frame ObjectFrame(const SceneObject& o) const;
     bool CoversView(const PixelRect& view);
+    void DrawAll(Canvas& canvas, const PixelRect& view, bool letterbox);
+    std::uint64_t Signature(const DrawItem& item, const Frame& f) const;
+    PixelRect Box(const DrawItem& item, const Frame& f);
+    void MarkParticles(const class ParticleSystem& ps);
+    std::uint64_t Generations() const;
     void DrawSprite(Canvas& c, const void* owner, int& cache, const std::string& path, const Frame& f, Tint tint,
                     bool flip, const Vec2* offset);
     void DrawOne(Canvas& c, const DrawItem& item);
@@ -65,6 +82,9 @@ private:
     int frame_ = 0;
     float ppu_ = 80, cx_ = 0, cy_ = 0, camX_ = 0, camY_ = 0;
     int drawn_ = 0;
+    DamageTracker damage_;
+    bool partial_ = true, changed_ = false, wholeCanvas_ = false;
+    std::uint64_t lastFrameKey_ = 0;
 };
 
 }  // namespace sw

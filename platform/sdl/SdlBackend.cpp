@@ -10,6 +10,8 @@
 #include "platform/Engine.h"
 #include "platform/ImageEncode.h"
 #include "platform/sdl/AudioMixer.h"
+#include "platform/sdl/PictureStore.h"
+#include "platform/sdl/ScenePreparer.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/SurfaceRaster.h"
@@ -61,11 +63,13 @@ const char* OrientationHint(const std::string& o) {
 SdlBackend::SdlBackend(BackendOptions options) : options_(std::move(options)) {}
 
 SdlBackend::~SdlBackend() {
+    preparer_.reset();
     scene_.reset();
     text_.reset();
     sprites_.reset();
     audio_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
+    if (frameSurface_) SDL_FreeSurface(frameSurface_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (video_) {
@@ -77,7 +81,9 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::Init(Engine& engine) {
     engine_ = &engine;
     auto log = [&engine](const std::string& s) { engine.Log(s); };
+    pictures_ = std::make_unique<PictureStore>(options_.pictureDir);
     sprites_ = std::make_unique<SpriteCache>(options_.assetsDir, log);
+    sprites_->SetStore(pictures_.get());
     text_ = std::make_unique<TextCache>(options_.assetsDir, log);
     scene_ = std::make_unique<SceneRenderer>(*sprites_, *text_);
     audio_ = std::make_unique<AudioMixer>(options_.assetsDir, log, [&engine] { return double(engine.time()); });
@@ -119,7 +125,8 @@ bool SdlBackend::Init(Engine& engine) {
             return false;
         }
     }
-    audio_->OpenDevice();
+    audio_->OpenDeviceSoon();
+    if (pictures_->enabled()) preparer_ = std::make_unique<ScenePreparer>(options_.assetsDir, *pictures_);
     int w, h;
     ScreenSize(w, h);
     canvas_.Resize(w, h);
@@ -161,6 +168,10 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& in, bool& quit) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    scene_->Invalidate();
+                    break;
                 default: break;
             }
             windowAway_ = focusLost_ || minimised_;
@@ -211,6 +222,7 @@ void SdlBackend::PollEvents(InputState& in, bool& quit) {
     // In the background nothing runs: sleep until something happens instead of spinning.
     if (Backgrounded() && SDL_WaitEventTimeout(&e, 100)) HandleEvent(e, in, quit);
     while (SDL_PollEvent(&e)) HandleEvent(e, in, quit);
+    audio_->Poll();
     bool bg = Backgrounded();
     if (bg != audioPaused_) {
         audio_->SetPaused(bg);
@@ -228,28 +240,46 @@ void SdlBackend::Render(Engine& engine) {
     canvas_.Resize(w, h);
     scene_->Draw(engine, canvas_);
     Present();
+    PrepareNextScene(engine);
+}
+
+void SdlBackend::PrepareNextScene(Engine& engine) {
+    // Once a scene shows, the art of the one after it in the build list is made ready while
+    // the player is busy with this one; so is this scene's own hidden art (popups, overlays).
+    if (!preparer_ || engine.sceneName() == shownScene_) return;
+    shownScene_ = engine.sceneName();
+    float ppu = engine.camera().pixelsPerUnit();
+    const auto& list = engine.buildList();
+    auto it = std::find(list.begin(), list.end(), shownScene_);
+    if (it != list.end() && it + 1 != list.end()) preparer_->Prepare(*(it + 1), ppu);
+    preparer_->Prepare(shownScene_, ppu);
 }
 
 void SdlBackend::Present() {
     int w = canvas_.width(), h = canvas_.height();
+    // Nothing changed on the canvas: nothing is presented (the window keeps its picture).
+    bool changed = scene_->changed();
     if (!renderer_) {
-        PresentToSurface();
+        if (changed) PresentToSurface();
     } else if (!frame_ || frameW_ != w || frameH_ != h) {
         if (frame_) SDL_DestroyTexture(frame_);
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         frameW_ = w, frameH_ = h;
+        changed = true;
     }
-    if (renderer_ && frame_) {
+    if (renderer_ && frame_ && changed) {
         SDL_UpdateTexture(frame_, nullptr, canvas_.target().pixels.data(), w * 4);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     }
-    if (!vsync_) {
-        // Without vsync keep to about 60 frames a second rather than burning a core.
+    if (!vsync_ || !changed) {
+        // Without vsync (or without a present to wait on) keep to about 60 frames a second
+        // rather than burning a core.
         double now = Now(), wait = 1.0 / 60.0 - (now - lastPresent_);
         if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
         lastPresent_ = Now();
+        pacingWait_ = lastPresent_ - now;
     }
 }
 
@@ -257,13 +287,30 @@ void SdlBackend::PresentToSurface() {
     SDL_Surface* dst = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (!dst) return;
     Raster& r = canvas_.target();
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(r.pixels.data(), r.width, r.height, 32, r.width * 4,
-                                                          SDL_PIXELFORMAT_ARGB8888);
-    if (!src) return;
-    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(src, nullptr, dst, nullptr);
-    SDL_FreeSurface(src);
-    SDL_UpdateWindowSurface(window_);
+    if (!frameSurface_ || frameSurface_->pixels != r.pixels.data() || frameSurface_->w != r.width ||
+        frameSurface_->h != r.height) {
+        if (frameSurface_) SDL_FreeSurface(frameSurface_);
+        frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(r.pixels.data(), r.width, r.height, 32,
+                                                           r.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!frameSurface_) return;
+        SDL_SetSurfaceBlendMode(frameSurface_, SDL_BLENDMODE_NONE);
+    }
+    if (scene_->wholeCanvas() || dst->w != r.width || dst->h != r.height) {
+        SDL_BlitSurface(frameSurface_, nullptr, dst, nullptr);
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    // Only the damaged parts are copied and shown.
+    SDL_Rect rects[Canvas::kMaxDamage];
+    int n = 0;
+    for (int i = 0; i < scene_->damageCount(); ++i) {
+        const PixelRect& p = scene_->damage()[i];
+        rects[n] = {p.x, p.y, p.w, p.h};
+        SDL_Rect copy = rects[n];
+        SDL_BlitSurface(frameSurface_, &rects[n], dst, &copy);
+        ++n;
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects, n);
 }
 
 bool SdlBackend::CaptureFrame(Image& out) {
@@ -272,6 +319,7 @@ bool SdlBackend::CaptureFrame(Image& out) {
     ScreenSize(w, h);
     canvas_.Resize(w, h);
     scene_->Draw(*engine_, canvas_, true);
+    scene_->Invalidate();  // the window has not been shown this picture
     RasterToImage(canvas_.target(), out);
     return true;
 }

@@ -13,11 +13,14 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace sw {
 
 class AudioMixer;
+class PictureStore;
+class ScenePreparer;
 class SceneRenderer;
 class SpriteCache;
 class TextCache;
@@ -45,6 +48,7 @@ public:
     bool OpenURL(const std::string& url) override;
     void ScreenSize(int& w, int& h) const override;
     void ResizeOffscreen(int w, int h) override;
+    double pacingWait() const override { return pacingWait_; }
 
     // Called from SDL's event filter (any thread on Android).
     void OnAppLifecycle(bool background);
@@ -54,6 +58,7 @@ private:
     void Present();
     void PresentToSurface();
     void ToPixels(float wx, float wy, InputState& in) const;
+    void PrepareNextScene(Engine& engine);
 
     BackendOptions options_;
     Engine* engine_ = nullptr;
@@ -61,9 +66,14 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;
+    SDL_Surface* frameSurface_ = nullptr;  // the canvas seen as a surface (window-surface presenting)
     int frameW_ = 0, frameH_ = 0;
     bool vsync_ = false;
     double lastPresent_ = 0;
+    double pacingWait_ = 0;
+    std::unique_ptr<PictureStore> pictures_;
+    std::unique_ptr<ScenePreparer> preparer_;  // windowed only
+    std::string shownScene_;                   // the scene whose successor is being prepared
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<SceneRenderer> scene_;

@@ -11,7 +11,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/sdl/PictureStore.h"
 #include "platform/sdl/SurfaceRaster.h"
+#include "platform/sdl/SvgRaster.h"
 
 namespace sw {
 
@@ -20,7 +22,7 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 4u << 20;
 constexpr std::size_t kMaxBytes = 64u << 20;   // all rasters together
 constexpr long kFramePixels = 200000;          // new sizes per frame (about 10 ms) once a near one exists
-constexpr int kMaxSide = 4096;
+constexpr int kMaxSide = kMaxSvgSide;
 constexpr float kMaxDeclared = 16384;          // SVG units (164 world units): far beyond any screen
 constexpr std::size_t kLevelsPerSprite = 6;
 constexpr float kTolerance = 0.04f;            // a picture this close in scale is used as it is
@@ -142,6 +144,7 @@ int SpriteCache::Load(const std::string& path) {
             return fail(fmt::format("the SVG's size {:g} x {:g} is beyond {:g}", w, h, kMaxDeclared));
         e.size = {w / 100.0f, h / 100.0f};
         e.data = std::move(data);
+        e.hash = ContentHash(e.data);
         // Rasterise once now, so a document the reader rejects is reported at once.
         Level probe;
         if (!Rasterise(e, 100.0f * std::min(1.0f, 256.0f / std::max(w, h)), probe)) return fail("the SVG cannot be drawn");
@@ -166,22 +169,18 @@ int SpriteCache::Load(const std::string& path) {
 }
 
 bool SpriteCache::Rasterise(Entry& e, float pxPerUnit, Level& out) {
-    float limit = float(kMaxSide) / std::max(e.size.x, e.size.y);
-    pxPerUnit = std::min(pxPerUnit, limit);
-    int w = std::max(1, int(std::lround(e.size.x * pxPerUnit)));
-    int h = std::max(1, int(std::lround(e.size.y * pxPerUnit)));
-    SDL_RWops* rw = SDL_RWFromConstMem(e.data.data(), int(e.data.size()));
-    if (!rw) return false;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!s) return false;
+    int w, h;
+    SvgPictureSize(e.size, pxPerUnit, w, h);
+    ++picturesMade_;
+    if (store_ && store_->Read(e.hash, w, h, out.raster, out.opaque)) {
+        out.pxPerUnit = float(out.raster.width) / e.size.x;
+        return true;
+    }
+    if (!RasteriseSvg(e.data, w, h, out.raster)) return false;
     ++rasterisations_;
-    // The reader rounds up; the extra row or column is margin.
-    bool ok = SurfaceToRaster(s, out.raster, std::min(w, s->w), std::min(h, s->h));
-    SDL_FreeSurface(s);
-    if (!ok) return false;
     out.pxPerUnit = float(out.raster.width) / e.size.x;
-    out.opaque = std::all_of(out.raster.pixels.begin(), out.raster.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
+    out.opaque = RasterOpaque(out.raster);
+    if (store_) store_->Write(e.hash, w, h, out.raster, out.opaque);
     return true;
 }
 

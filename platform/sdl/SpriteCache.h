@@ -13,6 +13,8 @@
 
 namespace sw {
 
+class PictureStore;
+
 class SpriteCache {
 public:
     using LogFn = std::function<void(const std::string&)>;
@@ -27,12 +29,17 @@ public:
     // pixels per unit (which may differ a little when an exact size is not yet made).
     const Raster* Get(int id, float pxPerUnit, float& rasterPxPerUnit);
 
-    // Without a limit every picture is made at its exact size now, near ones too (screenshots).
+    // Pictures rasterised once are kept there and read back from there (nullptr: none).
+    void SetStore(const PictureStore* store) { store_ = store; }
+
+    // Without a limit every picture is made at its exact size now near ones too (screenshots).
     void BeginFrame(bool unlimited = false);
     // True when `picture` (from Get) covers every one of its pixels fully.
     bool Opaque(int id, const Raster* picture) const;
     std::size_t bytes() const { return bytes_; }
     int rasterisations() const { return rasterisations_; }
+    // Changes whenever a picture is made (rasterised or read back): what was drawn may differ.
+    int picturesMade() const { return picturesMade_; }
 
     // Width and height of an SVG document from its root element (width/height, else viewBox).
     static bool SvgSize(const std::string& text, float& w, float& h);
@@ -49,6 +56,7 @@ private:
         bool svg = false;
         bool broken = false;
         std::string data;  // the SVG text, kept for re-rasterising
+        std::uint64_t hash = 0;  // of data, naming its pictures in the store
         Vec2 size;
         std::vector<Level> levels;
     };
@@ -66,6 +74,8 @@ private:
     long budget_ = 0;  // pixels that may still be rasterised this frame
     bool exact_ = false;  // this frame makes every picture at its exact size
     int rasterisations_ = 0;
+    int picturesMade_ = 0;
+    const PictureStore* store_ = nullptr;
 };
 
 }  // namespace sw

@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t kMaxPictures = 400;
 constexpr std::size_t kMaxBytes = 16u << 20;
 constexpr std::size_t kMaxFontBytes = 8u << 20;
+const std::string kRegular = "DejaVuSans.ttf", kBold = "DejaVuSans-Bold.ttf";
 }  // namespace
 
 TextCache::TextCache(std::string assetsDir, LogFn log) : assets_(std::move(assetsDir)), log_(std::move(log)) {
@@ -68,23 +69,24 @@ TTF_Font* TextCache::Open(const std::string& file, int px, Face*& face) {
 
 bool TextCache::Check(const std::string& font, bool bold) {
     Face* face = nullptr;
-    return Open(font.empty() ? (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf") : font, 64, face) != nullptr;
+    return Open(font.empty() ? (bold ? kBold : kRegular) : font, 64, face) != nullptr;
 }
 
 const TextPicture* TextCache::Get(const std::string& text, const std::string& font, bool bold, float capPx,
                                   int outlinePx, int align) {
-    std::string file = font.empty() ? (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf") : font;
+    const std::string& file = font.empty() ? (bold ? kBold : kRegular) : font;
     Face* face = nullptr;
     // The cap ratio is known once the face is open at any size.
     if (!Open(file, 64, face)) return nullptr;
     int px = std::clamp(int(std::lround(capPx / face->capPerPx)), 4, 512);
     outlinePx = std::clamp(outlinePx, 0, px / 3);
-    Key key{text, file, px, outlinePx, align};
-    auto it = pictures_.find(key);
+    auto it = pictures_.find(
+        std::tuple<std::string_view, std::string_view, int, int, int>{text, file, px, outlinePx, align});
     if (it != pictures_.end()) {
         ages_.splice(ages_.begin(), ages_, it->second.age);
         return &it->second.picture;
     }
+    Key key{text, file, px, outlinePx, align};
     TTF_Font* f = Open(file, px, face);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, align < 0 ? TTF_WRAPPED_ALIGN_LEFT : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
@@ -92,6 +94,7 @@ const TextPicture* TextCache::Get(const std::string& text, const std::string& fo
     SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
     if (!fill) return nullptr;
     TextPicture pic;
+    ++picturesMade_;
     SurfaceToRaster(fill, pic.fill, fill->w, fill->h);
     SDL_FreeSurface(fill);
     if (outlinePx > 0) {

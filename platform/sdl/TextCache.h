@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -37,6 +38,7 @@ public:
     // Opens the font without drawing (headless frames): a bad file is reported when first named.
     bool Check(const std::string& font, bool bold);
     std::size_t bytes() const { return bytes_; }
+    int picturesMade() const { return picturesMade_; }
 
 private:
     struct Face {
@@ -55,9 +57,11 @@ private:
     std::string assets_;
     LogFn log_;
     std::unordered_map<std::string, Face> faces_;
-    std::map<Key, Slot> pictures_;
+    // Looked up by views of the label's own strings, so a frame builds no key strings.
+    std::map<Key, Slot, std::less<>> pictures_;
     std::list<Key> ages_;  // most recent first
     std::size_t bytes_ = 0;
+    int picturesMade_ = 0;
 };
 
 }  // namespace sw

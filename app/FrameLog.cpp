@@ -1,0 +1,23 @@
+#include "app/FrameLog.h"
+
+#include <cstring>
+
+FrameLog::FrameLog(sw::Engine& engine, const std::string& path)
+    : engine_(engine), file_(std::fopen(path.c_str(), "w")) {}
+
+FrameLog::~FrameLog() {
+    if (file_) std::fclose(file_);
+}
+
+void FrameLog::Begin() {
+    // The frame counts for the scene it starts in (a load's frame belongs to the scene left).
+    std::strncpy(scene_, engine_.sceneName().c_str(), sizeof scene_ - 1);
+    start_ = std::chrono::steady_clock::now();
+}
+
+void FrameLog::End() {
+    if (!file_) return;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    double work = seconds - engine_.backend().pacingWait();
+    std::fprintf(file_, "%d %s %.3f\n", engine_.frameCount(), scene_, work * 1000.0);
+}

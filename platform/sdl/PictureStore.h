@@ -1,0 +1,34 @@
+#pragma once
+// Rasterised sprites kept on disk between launches, keyed by the document's content and the
+// picture's pixel size, so a scene's art is read back in a millisecond or two instead of
+// rasterised again (a full-screen background takes 40-70 ms). Safe to use from any thread:
+// a picture is written to a temporary file and renamed into place, so a reader sees it whole
+// or not at all. An empty folder keeps nothing.
+#include <cstdint>
+#include <string>
+
+#include "platform/render/Raster.h"
+
+namespace sw {
+
+class PictureStore {
+public:
+    // Opening the folder trims it: beyond `capBytes` the pictures used longest ago go first,
+    // down to three quarters of it, so pictures of old art and old window sizes never pile up
+    // on a phone. Temporary files left by a killed run go too.
+    static constexpr std::uintmax_t kDefaultCap = 160u << 20;
+    explicit PictureStore(std::string folder, std::uintmax_t capBytes = kDefaultCap);
+    bool enabled() const { return !folder_.empty(); }
+    bool Has(std::uint64_t content, int w, int h) const;
+    // False when the picture is not kept (or its file is damaged).
+    bool Read(std::uint64_t content, int w, int h, Raster& out, bool& opaque) const;
+    // Kept under the size asked for (w x h); the picture may be a pixel smaller.
+    void Write(std::uint64_t content, int w, int h, const Raster& picture, bool opaque) const;
+
+private:
+    std::string FileOf(std::uint64_t content, int w, int h) const;
+    void Trim(std::uintmax_t capBytes) const;
+    std::string folder_;
+};
+
+}  // namespace sw

@@ -1,0 +1,23 @@
+#pragma once
+// Rasterising an SVG document at a size, shared by the sprite cache and the worker that
+// prepares the next scene's art, so both make the same picture for the same request.
+#include <cstdint>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/render/Raster.h"
+
+namespace sw {
+
+constexpr int kMaxSvgSide = 4096;
+
+// Pixel size of a sprite of `size` world units drawn at `pxPerUnit`, kept under kMaxSvgSide.
+void SvgPictureSize(Vec2 size, float pxPerUnit, int& w, int& h);
+// The document drawn into w x h; false when the reader rejects it.
+bool RasteriseSvg(const std::string& data, int w, int h, Raster& out);
+// Every pixel fully covered.
+bool RasterOpaque(const Raster& r);
+// Identifies a document's content (64-bit FNV-1a).
+std::uint64_t ContentHash(const std::string& data);
+
+}  // namespace sw
