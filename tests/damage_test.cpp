@@ -91,6 +91,17 @@ TEST(PartialFrames, RealScenesMatchAWholeRedrawEveryFrame) {
     }
 }
 
+TEST(PartialFrames, AMovingViewRedrawsWhatItShows) {
+    // Step 2 pans left in its first 4.5 s; step 8 pans from 2 s to 6.5 s.
+    const std::pair<const char*, int> cases[] = {{"scene2", 330}, {"scene8", 420}};
+    for (auto& [scene, frames] : cases) {
+        SCOPED_TRACE(scene);
+        swtest::Harness h;
+        ASSERT_TRUE(h.Load(scene));
+        Compare(h, frames, 1280, 800);
+    }
+}
+
 TEST(PartialFrames, EachKindOfChangeRedrawsOnlyItsPlace) {
     swtest::Harness h;
     std::string json =
