@@ -57,6 +57,8 @@ void AudioMixer::OpenDeviceSoon() {
     openerDone_ = false;
     opener_ = std::thread([this] {
         Open(openerWhy_);
+        // SDL keeps its error text per thread; a thread it did not make must hand it back.
+        SDL_TLSCleanup();
         openerDone_ = true;
     });
 }

@@ -103,7 +103,11 @@ void ScenePreparer::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-        if (stop_) return;
+        if (stop_) {
+            // SDL keeps its error text per thread; a thread it did not make must hand it back.
+            SDL_TLSCleanup();
+            return;
+        }
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         busy_ = true;
