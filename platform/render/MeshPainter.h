@@ -32,8 +32,13 @@ private:
         Vec3 n;
     };
     void Fill(float scale, const V& a, const V& b, const V& c, bool solid, std::uint32_t ink);
+    struct Face {
+        float depth;  // the sum of its corners' depths
+        std::uint32_t index;
+    };
     std::vector<V> verts_;
-    std::vector<std::uint32_t> order_;
+    std::vector<Face> order_;
+    std::vector<int> rowLo_, rowHi_;  // the samples painted on each row of the layer
     Raster layer_, small_;
     float offX_ = 0, offY_ = 0;
 };
