@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -144,6 +145,16 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
                         float outlinePx) {
     std::size_t n = mesh.vertices.size();
     if (n == 0 || mesh.triangles.size() < 3) return;
+    ++clock_;
+    // The same mesh, placed and lit the same, in the same view, paints the same picture.
+    for (Painted& p : painted_)
+        if (p.mesh == &mesh && p.Same(mesh, at, base, gloss, outlinePx, canvas.clip())) {
+            p.used = clock_;
+            if (canvas.Touches({p.x, p.y, p.picture.width, p.picture.height}))
+                canvas.Blit(p.picture, {0, 0, p.picture.width, p.picture.height}, p.x, p.y,
+                            Tint::FromColor(1, 1, 1, base.a));
+            return;
+        }
     // Normals may wind either way; make them point away from the mesh's centre.
     Vec3 centre;
     for (auto& v : mesh.vertices) centre += v;
@@ -221,6 +232,10 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
 
     // Box-filter the samples down to one pixel each, only where something was painted, and
     // clear those samples for the next paint.
+    Painted& keep = Slot(mesh);
+    keep.Keep(mesh, at, base, gloss, outlinePx, clip);
+    keep.x = bx0, keep.y = by0;
+    Raster& small_ = keep.picture;
     small_.Resize(w, h, 0);
     for (int y = 0; y < h; ++y) {
         std::size_t j0 = std::size_t(y) * kSuper;
@@ -263,6 +278,41 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
                 std::fill(layer_.row(int(j)) + rowLo_[j], layer_.row(int(j)) + rowHi_[j] + 1, 0u);
     }
     canvas.Blit(small_, {0, 0, w, h}, bx0, by0, Tint::FromColor(1, 1, 1, base.a));
+}
+
+MeshPainter::Painted& MeshPainter::Slot(const Mesh& mesh) {
+    for (Painted& p : painted_)
+        if (p.mesh == &mesh) return p;
+    if (painted_.size() < kKept) return painted_.emplace_back();
+    return *std::min_element(painted_.begin(), painted_.end(),
+                             [](const Painted& p, const Painted& q) { return p.used < q.used; });
+}
+
+namespace {
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+// Bit for bit, so that equal inputs are sure to give the same pixels.
+bool MeshPainter::Painted::Same(const Mesh& m, const MeshPlacement& a, Color b, float g, float o, PixelRect c) const {
+    return SameBits(at, a) && SameBits(base, b) && SameBits(gloss, g) && SameBits(outline, o) && SameBits(clip, c) &&
+           SameBits(vertices, m.vertices) && SameBits(normals, m.normals) && SameBits(colors, m.colors) &&
+           SameBits(triangles, m.triangles);
+}
+
+void MeshPainter::Painted::Keep(const Mesh& m, const MeshPlacement& a, Color b, float g, float o, PixelRect c) {
+    mesh = &m;
+    vertices = m.vertices, normals = m.normals, colors = m.colors, triangles = m.triangles;
+    at = a, base = b, gloss = g, outline = o, clip = c;
 }
 
 }  // namespace sw
