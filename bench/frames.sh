@@ -2,8 +2,9 @@
 # A windowed play-through with the frame recorder (--frame-log), then the bare window
 # (tools/bare_window) presenting as many frames, in the same X server:
 #   xvfb-run -a -s "-screen 0 1280x800x24" bench/frames.sh [BUILD_DIR=build] [OUT_DIR]
-# The play-through is the built-in player from the start-up screen to the first step, the
-# steps from step 4 on, and the end screen, each a launch of its own. Prints, per scene, the
+# The play-through is the built-in player over the whole round, from the start-up screen
+# through every step to the end screen, in one launch, then the end screen left to play on
+# in a launch of its own. Prints, per scene, the
 # frames, the worst frame and the 99th percentile of work in ms (the first frame of each
 # launch is left out: launch is measured by bench/launch.sh).
 set -eu
@@ -16,8 +17,7 @@ run() {
         echo "game exited $? ($*)" >&2
     tail -n +2 "$out/part.log" >>"$out/game.log"
 }
-run --until scene2
-run --scene scene4 --until scene8
+run --until Scene9
 run --scene Scene9 --max-seconds 30
 # The peer presents 30 s of frames: its frames all cost the same.
 "$build/tools/bare_window" 1800 "$out/bare.log"

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "interaction/MeshDeformer.h"
 #include "platform/BackendFactory.h"
 #include "platform/Engine.h"
 #include "platform/render/Canvas.h"
@@ -138,6 +139,27 @@ SW_SCENE_FRAME(scene5);
 SW_SCENE_FRAME(scene6);
 SW_SCENE_FRAME(scene7);
 SW_SCENE_FRAME(Scene9);
+
+// The end screen while the player holds a finger on the slime: it is pushed every frame (as
+// the pointer push does, at the front of the slime a little off centre), so it wobbles and
+// is painted again every frame, where a slime left alone is painted once.
+void BM_SceneFrameSlimeTouched(benchmark::State& state) {
+    Bench b("Scene9", "");
+    b.renderer.SetPartialFrames(state.range(0) != 0);
+    auto* deformer = b.engine.FindObject("Slime1")->GetComponent<MeshDeformer>();
+    const sw::Vec3 at{0.6f, -0.4f, -1.6f};
+    for (int i = 0; i < 30; ++i) {
+        deformer->AddDeformingForce(at, 30);
+        b.engine.Step();
+        b.renderer.Draw(b.engine, b.canvas);
+    }
+    for (auto _ : state) {
+        deformer->AddDeformingForce(at, 30);
+        b.engine.Step();
+        b.renderer.Draw(b.engine, b.canvas);
+    }
+}
+BENCHMARK(BM_SceneFrameSlimeTouched)->ArgName("partial")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Rasterising a full-screen SVG background the first time it is drawn.
 void BM_RasteriseBackground(benchmark::State& state) {

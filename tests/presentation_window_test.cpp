@@ -199,3 +199,18 @@ TEST(PresentationWindow, CursorOrientationAndFrames) {
     f.Capture();
     EXPECT_EQ(f.At(160, 100), swtest::Rgb({255, 0, 0}));
 }
+
+// The frame recorder subtracts the pacing wait from a frame's time: a frame that loads a scene
+// presents nothing and so waits for nothing, rather than reporting the wait of the frame before.
+TEST(PresentationWindow, AFrameThatLoadsASceneWaitsForNothing) {
+    PresentFixture f(kWindow);
+    f.SquareSprite("sprites/red.svg", "#FF0000");
+    f.Write("scenes/next.json", R"({"objects": [{"name": "Red", "components": [{"type": "SpriteRenderer", "sprite": "sprites/red.svg"}]}]})");
+    ASSERT_TRUE(f.Load(R"({"name": "Red", "components": [{"type": "SpriteRenderer", "sprite": "sprites/red.svg"}]})"));
+    f.Frames(3);  // nothing changes: paced, presenting nothing
+    EXPECT_GT(f.engine().backend().pacingWait(), 0.001);
+    f.engine().LoadScene("next");
+    f.Frames(1);
+    EXPECT_EQ(f.engine().sceneName(), "next");
+    EXPECT_EQ(f.engine().backend().pacingWait(), 0.0);
+}

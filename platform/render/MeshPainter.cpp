@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sw {
 
@@ -43,8 +49,79 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool solid, 
     float drx = cr[0] * d0x + cr[1] * d1x + cr[2] * d2x;
     float dgx = cg[0] * d0x + cg[1] * d1x + cg[2] * d2x;
     float dbx = cb[0] * d0x + cb[1] * d1x + cb[2] * d2x;
+    float px = float(x0) + 0.5f;
+
+    // Paints samples xa..xb of row y, the weights being those of sample x0.
+    auto span = [&](int y, int xa, int xb, float w0, float w1, float w2) {
+        std::uint32_t* row = layer_.row(y);
+        rowLo_[std::size_t(y)] = std::min(rowLo_[std::size_t(y)], xa);
+        rowHi_[std::size_t(y)] = std::max(rowHi_[std::size_t(y)], xb);
+        if (solid) {
+            std::fill(row + xa, row + xb + 1, ink);
+            return;
+        }
+        // Lit colours are within 0..1, so blends of them stay in range but for rounding.
+        float k = float(xa - x0);
+        w0 += d0x * k, w1 += d1x * k, w2 += d2x * k;
+        float r = cr[0] * w0 + cr[1] * w1 + cr[2] * w2 + 0.5f;
+        float g = cg[0] * w0 + cg[1] * w1 + cg[2] * w2 + 0.5f;
+        float bl = cb[0] * w0 + cb[1] * w1 + cb[2] * w2 + 0.5f;
+#if defined(__SSE2__)
+        // The three channels side by side: each lane adds and rounds exactly as that channel
+        // on its own would, so the pixels are the same.
+        __m128 cv = _mm_set_ps(0.5f, r, g, bl);
+        const __m128 dv = _mm_set_ps(0, drx, dgx, dbx);
+        const __m128 zero = _mm_setzero_ps(), full = _mm_set1_ps(255.0f);
+        for (int x = xa; x <= xb; ++x, cv = _mm_add_ps(cv, dv)) {
+            __m128i q = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(cv, zero), full));
+            q = _mm_packs_epi32(q, q);
+            row[x] = 0xFF000000u | std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(q, q)));
+        }
+#else
+        for (int x = xa; x <= xb; ++x, r += drx, g += dgx, bl += dbx)
+            row[x] = 0xFF000000u | (std::uint32_t(std::clamp(r, 0.0f, 255.0f)) << 16) |
+                     (std::uint32_t(std::clamp(g, 0.0f, 255.0f)) << 8) | std::uint32_t(std::clamp(bl, 0.0f, 255.0f));
+#endif
+    };
+
+#if defined(__SSE2__)
+    // Four rows at a time, one per lane, each worked out with the same steps as a row alone.
+    const __m128 sign = _mm_set1_ps(-0.0f), eps = _mm_set1_ps(1e-4f);
+    const __m128 vbx = _mm_set1_ps(bx - px), vcx = _mm_set1_ps(cx - px), vax = _mm_set1_ps(ax - px);
+    const __m128 vay = _mm_set1_ps(ay), vby = _mm_set1_ps(by), vcy = _mm_set1_ps(cy), vinv = _mm_set1_ps(inv);
+    const float dx[3] = {d0x, d1x, d2x};
+    for (int y = y0; y <= y1; y += 4) {
+        __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y), _mm_set_epi32(3, 2, 1, 0))),
+                               _mm_set1_ps(0.5f));
+        __m128 w[3];
+        w[0] = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(vbx, _mm_sub_ps(vcy, py)), _mm_mul_ps(_mm_sub_ps(vby, py), vcx)), vinv);
+        w[1] = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(vcx, _mm_sub_ps(vay, py)), _mm_mul_ps(_mm_sub_ps(vcy, py), vax)), vinv);
+        w[2] = _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(1.0f), w[0]), w[1]);
+        // The samples of each row inside all three edges, solved from the weights' slopes.
+        __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(float(x1 - x0));
+        for (int e = 0; e < 3; ++e) {
+            float d = dx[e];
+            if (d > 1e-12f) lo = _mm_max_ps(lo, _mm_sub_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
+            else if (d < -1e-12f) hi = _mm_min_ps(hi, _mm_add_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
+            else hi = _mm_or_ps(_mm_andnot_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), hi),
+                                _mm_and_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), _mm_set1_ps(-1.0f)));
+        }
+        int keep = _mm_movemask_ps(_mm_cmple_ps(lo, hi));
+        if (!keep) continue;
+        // Both ends are at least 0 where a row is kept: ceil and floor by truncating.
+        __m128i lt = _mm_cvttps_epi32(lo);
+        __m128i up = _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(lt), lo));
+        alignas(16) std::int32_t xa[4], xb[4];
+        alignas(16) float w0[4], w1[4], w2[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(xa), _mm_sub_epi32(lt, up));
+        _mm_store_si128(reinterpret_cast<__m128i*>(xb), _mm_cvttps_epi32(hi));
+        _mm_store_ps(w0, w[0]), _mm_store_ps(w1, w[1]), _mm_store_ps(w2, w[2]);
+        for (int i = 0; i < 4 && y + i <= y1; ++i)
+            if ((keep >> i & 1) && xb[i] >= xa[i]) span(y + i, x0 + xa[i], x0 + xb[i], w0[i], w1[i], w2[i]);
+    }
+#else
     for (int y = y0; y <= y1; ++y) {
-        float py = float(y) + 0.5f, px = float(x0) + 0.5f;
+        float py = float(y) + 0.5f;
         float w0 = ((bx - px) * (cy - py) - (by - py) * (cx - px)) * inv;
         float w1 = ((cx - px) * (ay - py) - (cy - py) * (ax - px)) * inv;
         float w2 = 1.0f - w0 - w1;
@@ -57,29 +134,27 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool solid, 
         };
         clip(w0, d0x), clip(w1, d1x), clip(w2, d2x);
         if (hi < lo) continue;
-        int xa = x0 + int(std::ceil(lo)), xb = x0 + int(std::floor(hi));
+        int xa = int(std::ceil(lo)), xb = int(std::floor(hi));
         if (xb < xa) continue;
-        std::uint32_t* row = layer_.row(y);
-        if (solid) {
-            std::fill(row + xa, row + xb + 1, ink);
-            continue;
-        }
-        // Lit colours are within 0..1, so blends of them stay in range but for rounding.
-        float k = float(xa - x0);
-        w0 += d0x * k, w1 += d1x * k, w2 += d2x * k;
-        float r = cr[0] * w0 + cr[1] * w1 + cr[2] * w2 + 0.5f;
-        float g = cg[0] * w0 + cg[1] * w1 + cg[2] * w2 + 0.5f;
-        float bl = cb[0] * w0 + cb[1] * w1 + cb[2] * w2 + 0.5f;
-        for (int x = xa; x <= xb; ++x, r += drx, g += dgx, bl += dbx)
-            row[x] = 0xFF000000u | (std::uint32_t(std::clamp(r, 0.0f, 255.0f)) << 16) |
-                     (std::uint32_t(std::clamp(g, 0.0f, 255.0f)) << 8) | std::uint32_t(std::clamp(bl, 0.0f, 255.0f));
+        span(y, x0 + xa, x0 + xb, w0, w1, w2);
     }
+#endif
 }
 
 void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& at, Color base, float gloss,
                         float outlinePx) {
     std::size_t n = mesh.vertices.size();
     if (n == 0 || mesh.triangles.size() < 3) return;
+    ++clock_;
+    // The same mesh, placed and lit the same, in the same view, paints the same picture.
+    for (Painted& p : painted_)
+        if (p.mesh == &mesh && p.Same(mesh, at, base, gloss, outlinePx, canvas.clip())) {
+            p.used = clock_;
+            if (canvas.Touches({p.x, p.y, p.picture.width, p.picture.height}))
+                canvas.Blit(p.picture, {0, 0, p.picture.width, p.picture.height}, p.x, p.y,
+                            Tint::FromColor(1, 1, 1, base.a));
+            return;
+        }
     // Normals may wind either way; make them point away from the mesh's centre.
     Vec3 centre;
     for (auto& v : mesh.vertices) centre += v;
@@ -113,7 +188,13 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
     int w = bx1 - bx0, h = by1 - by0;
     if (!canvas.Touches({bx0, by0, w, h})) return;  // outside what this frame redraws
     offX_ = float(bx0), offY_ = float(by0);
-    layer_.Resize(w * kSuper, h * kSuper, 0);
+    // The sample layer is all clear between paints (only what was painted is cleared after),
+    // so it is never cleared whole; it only grows.
+    layer_.width = w * kSuper, layer_.height = h * kSuper;
+    std::size_t samples = std::size_t(layer_.width) * std::size_t(layer_.height);
+    if (layer_.pixels.size() < samples) layer_.pixels.resize(samples, 0);
+    rowLo_.assign(std::size_t(layer_.height), std::numeric_limits<int>::max());
+    rowHi_.assign(std::size_t(layer_.height), -1);
     float s = float(kSuper);
 
     const auto& tri = mesh.triangles;
@@ -135,28 +216,55 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
             Fill(s, e[0], e[1], e[2], true, kInk);
         }
     }
-    // Lit faces that look at the camera, far ones first.
+    // Lit faces that look at the camera, far ones first. Each face's depth is worked out once;
+    // the faces go in and compare as before, so ties fall the same way.
     order_.clear();
     for (std::size_t t = 0; t < count; ++t) {
         const V &a = verts_[tri[t * 3]], &b = verts_[tri[t * 3 + 1]], &c = verts_[tri[t * 3 + 2]];
         if (a.n.z + b.n.z + c.n.z > 0.3f) continue;
-        order_.push_back(std::uint32_t(t));
+        order_.push_back({a.z + b.z + c.z, std::uint32_t(t)});
     }
-    std::sort(order_.begin(), order_.end(), [&](std::uint32_t p, std::uint32_t q) {
-        float zp = verts_[tri[p * 3]].z + verts_[tri[p * 3 + 1]].z + verts_[tri[p * 3 + 2]].z;
-        float zq = verts_[tri[q * 3]].z + verts_[tri[q * 3 + 1]].z + verts_[tri[q * 3 + 2]].z;
-        return zp > zq;
-    });
-    for (std::uint32_t t : order_) Fill(s, verts_[tri[t * 3]], verts_[tri[t * 3 + 1]], verts_[tri[t * 3 + 2]], false, 0);
+    std::sort(order_.begin(), order_.end(), [](const Face& p, const Face& q) { return p.depth > q.depth; });
+    for (const Face& f : order_) {
+        std::size_t t = f.index;
+        Fill(s, verts_[tri[t * 3]], verts_[tri[t * 3 + 1]], verts_[tri[t * 3 + 2]], false, 0);
+    }
 
-    // Box-filter the samples down to one pixel each.
+    // Box-filter the samples down to one pixel each, only where something was painted, and
+    // clear those samples for the next paint.
+    Painted& keep = Slot(mesh);
+    keep.Keep(mesh, at, base, gloss, outlinePx, clip);
+    keep.x = bx0, keep.y = by0;
+    Raster& small_ = keep.picture;
     small_.Resize(w, h, 0);
     for (int y = 0; y < h; ++y) {
+        std::size_t j0 = std::size_t(y) * kSuper;
+        int lo = std::numeric_limits<int>::max(), hi = -1;
+        for (std::size_t j = j0; j < j0 + kSuper; ++j) lo = std::min(lo, rowLo_[j]), hi = std::max(hi, rowHi_[j]);
+        if (hi < lo) continue;
+        int xa = lo / kSuper, xb = hi / kSuper;
         std::uint32_t* out = small_.row(y);
-        for (int x = 0; x < w; ++x) {
+        const std::uint32_t* in0 = layer_.row(int(j0));
+        const std::uint32_t* in1 = layer_.row(int(j0) + 1);
+        int x = xa;
+#if defined(__SSE2__)
+        static_assert(kSuper == 2, "the vector filter averages 2 x 2 samples");
+        // Two pixels at a time: the rows added, then each pixel's two columns, then / 4.
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 1 <= xb; x += 2) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in0 + x * 2));
+            __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in1 + x * 2));
+            __m128i lo16 = _mm_add_epi16(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+            __m128i hi16 = _mm_add_epi16(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+            __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo16, hi16), _mm_unpackhi_epi64(lo16, hi16));
+            sum = _mm_srli_epi16(sum, 2);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(sum, sum));
+        }
+#endif
+        for (; x <= xb; ++x) {
             std::uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
             for (int j = 0; j < kSuper; ++j) {
-                const std::uint32_t* in = layer_.row(y * kSuper + j) + x * kSuper;
+                const std::uint32_t* in = layer_.row(int(j0) + j) + x * kSuper;
                 for (int i = 0; i < kSuper; ++i) {
                     std::uint32_t p = in[i];
                     sa += p >> 24, sr += (p >> 16) & 255u, sg += (p >> 8) & 255u, sb += p & 255u;
@@ -165,8 +273,46 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
             constexpr std::uint32_t d = kSuper * kSuper;
             out[x] = ((sa / d) << 24) | ((sr / d) << 16) | ((sg / d) << 8) | (sb / d);
         }
+        for (std::size_t j = j0; j < j0 + kSuper; ++j)
+            if (rowHi_[j] >= rowLo_[j])
+                std::fill(layer_.row(int(j)) + rowLo_[j], layer_.row(int(j)) + rowHi_[j] + 1, 0u);
     }
     canvas.Blit(small_, {0, 0, w, h}, bx0, by0, Tint::FromColor(1, 1, 1, base.a));
+}
+
+MeshPainter::Painted& MeshPainter::Slot(const Mesh& mesh) {
+    for (Painted& p : painted_)
+        if (p.mesh == &mesh) return p;
+    if (painted_.size() < kKept) return painted_.emplace_back();
+    return *std::min_element(painted_.begin(), painted_.end(),
+                             [](const Painted& p, const Painted& q) { return p.used < q.used; });
+}
+
+namespace {
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+// Bit for bit, so that equal inputs are sure to give the same pixels.
+bool MeshPainter::Painted::Same(const Mesh& m, const MeshPlacement& a, Color b, float g, float o, PixelRect c) const {
+    return SameBits(at, a) && SameBits(base, b) && SameBits(gloss, g) && SameBits(outline, o) && SameBits(clip, c) &&
+           SameBits(vertices, m.vertices) && SameBits(normals, m.normals) && SameBits(colors, m.colors) &&
+           SameBits(triangles, m.triangles);
+}
+
+void MeshPainter::Painted::Keep(const Mesh& m, const MeshPlacement& a, Color b, float g, float o, PixelRect c) {
+    mesh = &m;
+    vertices = m.vertices, normals = m.normals, colors = m.colors, triangles = m.triangles;
+    at = a, base = b, gloss = g, outline = o, clip = c;
 }
 
 }  // namespace sw

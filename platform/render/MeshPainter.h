@@ -31,10 +31,35 @@ private:
         Color c;
         Vec3 n;
     };
+    // A painted mesh and everything its pixels came from.
+    struct Painted {
+        const Mesh* mesh = nullptr;
+        std::vector<Vec3> vertices, normals;
+        std::vector<Color> colors;
+        std::vector<std::uint32_t> triangles;
+        MeshPlacement at;
+        Color base;
+        float gloss = 0, outline = 0;
+        PixelRect clip;
+        Raster picture;
+        int x = 0, y = 0;
+        std::uint64_t used = 0;
+        bool Same(const Mesh& m, const MeshPlacement& a, Color b, float g, float o, PixelRect c) const;
+        void Keep(const Mesh& m, const MeshPlacement& a, Color b, float g, float o, PixelRect c);
+    };
+    static constexpr std::size_t kKept = 4;  // meshes whose pictures are kept
+    Painted& Slot(const Mesh& mesh);
     void Fill(float scale, const V& a, const V& b, const V& c, bool solid, std::uint32_t ink);
+    struct Face {
+        float depth;  // the sum of its corners' depths
+        std::uint32_t index;
+    };
     std::vector<V> verts_;
-    std::vector<std::uint32_t> order_;
-    Raster layer_, small_;
+    std::vector<Face> order_;
+    std::vector<int> rowLo_, rowHi_;  // the samples painted on each row of the layer
+    Raster layer_;
+    std::vector<Painted> painted_;
+    std::uint64_t clock_ = 0;
     float offX_ = 0, offY_ = 0;
 };
 

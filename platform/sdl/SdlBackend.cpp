@@ -217,6 +217,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& in, bool& quit) {
 }
 
 void SdlBackend::PollEvents(InputState& in, bool& quit) {
+    pacingWait_ = 0;  // a frame that presents nothing (a scene load's) waits for nothing
     if (!video_) return;
     SDL_Event e;
     // In the background nothing runs: sleep until something happens instead of spinning.
