@@ -9,42 +9,31 @@
 #include "platform/Input.h"
 #include "platform/components/AudioSource.h"
 #include "support/PresentFixture.h"
+#include "support/SdlEvents.h"
 
 using swtest::PresentFixture;
 using swtest::PresentOptions;
 
 namespace {
 
+using swtest::PushEvent;
+using swtest::PushMouse;
+
 constexpr PresentOptions kWindow{320, 200, true};
-
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-
-void Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x, e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x, e.button.y = y;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    Push(e);
-}
 
 void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_Event e{};
     e.type = type;
     e.tfinger.fingerId = id;
     e.tfinger.x = x, e.tfinger.y = y;
-    Push(e);
+    PushEvent(e);
 }
 
 void Window(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
-    Push(e);
+    PushEvent(e);
 }
 
 }  // namespace
@@ -54,24 +43,24 @@ TEST(PresentationWindow, MouseIsTheFingerWithTheOriginBottomLeft) {
     ASSERT_FALSE(f.engine().quitRequested()) << f.engine().exitReason();
     ASSERT_TRUE(f.Load(R"({"name": "Pad", "position": [0, 2.5, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 1]}]})"));
     f.Frames(1);
-    Mouse(SDL_MOUSEBUTTONDOWN, 160, 50);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 160, 50);
     f.Frames(1);
     EXPECT_TRUE(sw::Input::GetMouseButtonDown());
     EXPECT_TRUE(sw::Input::GetMouseButton());
     EXPECT_EQ(sw::Input::mousePosition(), sw::Vec2(160, 150));
     EXPECT_EQ(f.engine().pressedObject(), f.engine().FindObject("Pad"));
-    Mouse(SDL_MOUSEMOTION, 200, 60);
+    PushMouse(SDL_MOUSEMOTION, 200, 60);
     f.Frames(1);
     EXPECT_FALSE(sw::Input::GetMouseButtonDown());
     EXPECT_TRUE(sw::Input::GetMouseButton());
     EXPECT_EQ(sw::Input::mousePosition(), sw::Vec2(200, 140));
-    Mouse(SDL_MOUSEBUTTONUP, 200, 60);
+    PushMouse(SDL_MOUSEBUTTONUP, 200, 60);
     f.Frames(1);
     EXPECT_TRUE(sw::Input::GetMouseButtonUp());
     EXPECT_FALSE(sw::Input::GetMouseButton());
     // A click within one frame still presses and releases.
-    Mouse(SDL_MOUSEBUTTONDOWN, 160, 50);
-    Mouse(SDL_MOUSEBUTTONUP, 160, 50);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 160, 50);
+    PushMouse(SDL_MOUSEBUTTONUP, 160, 50);
     f.Frames(1);
     EXPECT_TRUE(sw::Input::GetMouseButtonDown());
     EXPECT_TRUE(sw::Input::GetMouseButtonUp());
@@ -111,7 +100,7 @@ TEST(PresentationWindow, EscapeAndTheAndroidBackKeyAreTheBackKey) {
         SDL_Event e{};
         e.type = SDL_KEYUP;
         e.key.keysym.sym = c.key;
-        Push(e);
+        PushEvent(e);
         f.Frames(1);
         EXPECT_EQ(sw::Input::BackKeyReleased(), c.back) << SDL_GetKeyName(c.key);
         f.Frames(1);
@@ -134,12 +123,12 @@ TEST(PresentationWindow, BackgroundStopsGameTimeUntilTheAppReturns) {
          [] {
              SDL_Event e{};
              e.type = SDL_APP_WILLENTERBACKGROUND;
-             Push(e);
+             PushEvent(e);
          },
          [] {
              SDL_Event e{};
              e.type = SDL_APP_DIDENTERFOREGROUND;
-             Push(e);
+             PushEvent(e);
          }},
     };
     for (const Case& c : cases) {

@@ -18,28 +18,14 @@
 #include "platform/SceneObject.h"
 #include "platform/ads/SimulatedAdSettings.h"
 #include "support/AppRun.h"
+#include "support/SdlEvents.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void Push(SDL_Event e) {
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-// Mouse events in window coordinates (origin top left).
-void Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x, e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x, e.button.y = y;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    Push(e);
-}
+using swtest::PushEvent;
+using swtest::PushMouse;
 
 }  // namespace
 
@@ -77,16 +63,16 @@ TEST(ReplayWindow, RealEventsAtTheRealClockReplayToTheSameLines) {
         sw::SceneObject* play = engine.FindObject("play");
         ASSERT_NE(play, nullptr);
         for (int frame = 1; !engine.quitRequested() && frame < 1200; ++frame) {
-            if (frame == 20) Mouse(SDL_MOUSEMOTION, 300, 200);      // hovering
-            if (frame == 40) Mouse(SDL_MOUSEBUTTONDOWN, 300, 200);  // a drag over the background
-            if (frame > 40 && frame < 60) Mouse(SDL_MOUSEMOTION, 300 + 10 * (frame - 40), 200 + frame - 40);
-            if (frame == 60) Mouse(SDL_MOUSEBUTTONUP, 500, 220);
+            if (frame == 20) PushMouse(SDL_MOUSEMOTION, 300, 200);      // hovering
+            if (frame == 40) PushMouse(SDL_MOUSEBUTTONDOWN, 300, 200);  // a drag over the background
+            if (frame > 40 && frame < 60) PushMouse(SDL_MOUSEMOTION, 300 + 10 * (frame - 40), 200 + frame - 40);
+            if (frame == 60) PushMouse(SDL_MOUSEBUTTONUP, 500, 220);
             if (frame >= 480 && frame % 30 == 0) {
                 // The play button (it slides in), pressed and released within one frame, until it takes.
                 sw::Vec3 at = engine.camera().WorldToScreenPoint(play->position());
                 int px = int(at.x), py = engine.camera().screenHeight() - int(at.y);
-                Mouse(SDL_MOUSEBUTTONDOWN, px, py);
-                Mouse(SDL_MOUSEBUTTONUP, px, py);
+                PushMouse(SDL_MOUSEBUTTONDOWN, px, py);
+                PushMouse(SDL_MOUSEBUTTONUP, px, py);
             }
             engine.Step();
         }
