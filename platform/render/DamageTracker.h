@@ -19,6 +19,10 @@ public:
     // Compares this frame's marks with the last frame's; false when nothing changed. `full`
     // damages the whole view. Damage over most of the view becomes the whole view.
     bool Finish(bool full, PixelRect view);
+    // After Finish: `r` is damaged too (a picture redrawn in its place).
+    void Extend(PixelRect r) {
+        if (!whole_) Add(r);
+    }
     const PixelRect* parts() const { return parts_; }
     int count() const { return count_; }
     bool whole() const { return whole_; }

@@ -48,6 +48,7 @@ void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& im
             std::swap(e.picture, scratch_.target());
             ++picturesMade_;
             e.dx = x0, e.dy = y0;
+            made_.push_back({int(ix) + x0, int(iy) + y0, w, h});
             bytes_ += e.picture.bytes();
         }
     }
@@ -59,6 +60,7 @@ void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& im
 }
 
 void StillPictureCache::EndFrame() {
+    made_.clear();
     for (auto it = entries_.begin(); it != entries_.end();) {
         // A blinking or briefly hidden sprite keeps its entry: no allocation when it is back.
         if (frame_ - it->second.lastFrame > kKeepFrames) {

@@ -4,6 +4,7 @@
 // A sprite still moving, turning or scaling is drawn directly, as before.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/Canvas.h"
 
@@ -18,6 +19,8 @@ public:
     void EndFrame();
     std::size_t bytes() const { return bytes_; }
     int picturesMade() const { return picturesMade_; }
+    // Where the pictures made this frame were drawn (the rest of the canvas saw no change).
+    const std::vector<PixelRect>& madeThisFrame() const { return made_; }
 
 private:
     struct Key {
@@ -38,6 +41,7 @@ private:
     int frame_ = 0;
     std::size_t bytes_ = 0;
     int picturesMade_ = 0;
+    std::vector<PixelRect> made_;
 };
 
 }  // namespace sw

@@ -422,7 +422,6 @@ void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
     }
     // Looking the boxes up may have made pictures: then everything is drawn.
     whole = whole || Generations() != made;
-    std::uint64_t before = Generations();
     changed_ = damage_.Finish(whole, view);
     wholeCanvas_ = whole;
     if (changed_ && !whole)
@@ -433,12 +432,17 @@ void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
     // every frame just as in a whole redraw (a still sprite's prepared picture comes on time).
     DrawAll(canvas, view, whole && letterbox);
     canvas.ClearDamage();
-    if (Generations() != before && !whole) {
-        // A picture was made while drawing a part: what was kept may be out of date.
+    if (!whole && !still_.madeThisFrame().empty()) {
+        // A still sprite's picture was made while drawing: it stands where the sprite was
+        // drawn directly until now, with pixels that may differ in their last bit. Its place is
+        // drawn again, as a whole redraw would draw it; nothing else changed.
+        for (const PixelRect& r : still_.madeThisFrame()) damage_.Extend(r);
+        changed_ = true;
         canvas.SetClip({0, 0, canvas.width(), H});
-        damage_.Finish(true, view);
-        DrawAll(canvas, view, letterbox);
-        changed_ = wholeCanvas_ = true;
+        // The parts stay disjoint and take in the first pass's, which draw the same again.
+        canvas.SetDamage(damage_.parts(), damage_.count());
+        DrawAll(canvas, view, false);
+        canvas.ClearDamage();
     }
     Hash after;
     after.Add(canvas.width());
