@@ -71,4 +71,32 @@ TEST(PictureStore, OpeningTrimsToTheCapOldestUsedFirstAndDropsLeftovers) {
         EXPECT_EQ(trimmed.Read(k, 64, 64, got, opaque), k == 3 || k == 1 || k == 2) << "picture " << k;
 }
 
+TEST(PictureStore, APictureHeldForTheNextSceneIsHandedOverOnceAndWithinItsCap) {
+    Folder dir;
+    sw::PictureStore store(dir.path.string());
+    // Held only: nothing on disk, so whatever is read came from memory.
+    store.Hold(9, 16, 16, Picture(16, 0xff112233u), true);
+    EXPECT_TRUE(store.Has(9, 16, 16));
+    sw::Raster got;
+    bool opaque = false;
+    ASSERT_TRUE(store.Read(9, 16, 16, got, opaque));
+    EXPECT_EQ(got.pixels, Picture(16, 0xff112233u).pixels);
+    EXPECT_TRUE(opaque);
+    EXPECT_FALSE(store.Read(9, 16, 16, got, opaque)) << "handed over, not copied";
+    EXPECT_EQ(store.heldBytes(), 0u);
+
+    // Beyond the cap a picture is not held; letting go frees what was not taken.
+    const int side = 2048;  // 16 MB
+    int held = 0;
+    for (int i = 0; i < 4; ++i) {
+        store.Hold(100 + std::uint64_t(i), side, side, Picture(side, 0xff000000u), true);
+        held += store.Has(100 + std::uint64_t(i), side, side);
+    }
+    EXPECT_EQ(held, int(sw::PictureStore::kHeldBytes / (std::size_t(side) * side * 4)));
+    EXPECT_LE(store.heldBytes(), sw::PictureStore::kHeldBytes);
+    store.LetGo();
+    EXPECT_EQ(store.heldBytes(), 0u);
+    EXPECT_FALSE(store.Has(100, side, side));
+}
+
 }  // namespace

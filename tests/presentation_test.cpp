@@ -16,6 +16,7 @@
 #include "platform/components/ParticleSystem.h"
 #include "platform/components/RawImage.h"
 #include "platform/BackendFactory.h"
+#include "platform/sdl/PictureMaker.h"
 #include "platform/sdl/SpriteCache.h"
 #include "support/PresentFixture.h"
 
@@ -531,6 +532,41 @@ TEST(PresentationCache, ASizeMadeWhileOthersAreEvictedIsTheOneReturned) {
     EXPECT_FLOAT_EQ(rs, 512);
     EXPECT_TRUE(cache.Opaque(big, r));
     EXPECT_LE(cache.bytes(), std::size_t(64) << 20);
+}
+
+TEST(PresentationCache, AScaleBeingAnimatedGetsItsSizesOffTheFrameOnALadder) {
+    // A sprite grows 8 % a frame, twice over: no frame rasterises, the nearest picture is drawn
+    // until the worker's arrives, and the sizes it makes repeat when the animation comes again.
+    PresentFixture f;
+    f.SquareSprite("sprites/pulse.svg", "#00FF00", 2);
+    sw::SpriteCache cache(f.assets(), [](const std::string&) {});
+    sw::PictureMaker maker(nullptr);
+    cache.SetMaker(&maker);
+    int id = cache.Find("sprites/pulse.svg");
+    ASSERT_GE(id, 0);
+    float rs = 0;
+    cache.BeginFrame();
+    ASSERT_NE(cache.Get(id, 100, rs), nullptr);  // the first picture's own size
+    EXPECT_FLOAT_EQ(rs, 100);
+    const int before = cache.rasterisations();
+    std::vector<int> widths;
+    for (int round = 0; round < 2; ++round) {
+        for (float ppu = 105; ppu < 150; ppu *= 1.08f) {
+            cache.BeginFrame();
+            const sw::Raster* r = cache.Get(id, ppu, rs);
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->width, int(std::lround(rs * 2))) << "a picture of its own size";
+            maker.Wait();
+        }
+        cache.BeginFrame();
+        cache.Get(id, 150, rs);
+        maker.Wait();
+        cache.BeginFrame();
+        widths.push_back(cache.Get(id, 150, rs)->width);
+    }
+    EXPECT_EQ(cache.rasterisations(), before) << "nothing rasterised in a frame";
+    EXPECT_NEAR(float(widths[0]), 300, 300 * 0.045f) << "a rung close enough to the size drawn";
+    EXPECT_EQ(widths[0], widths[1]);
 }
 
 TEST(PresentationCache, StockScenesDrawInA5KAndAn8KWindow) {

@@ -70,12 +70,26 @@ std::string PictureStore::FileOf(std::uint64_t content, int w, int h) const {
 
 bool PictureStore::Has(std::uint64_t content, int w, int h) const {
     if (!enabled()) return false;
+    {
+        std::lock_guard<std::mutex> lock(heldMutex_);
+        if (held_.count(FileOf(content, w, h))) return true;
+    }
     std::error_code ec;
     return std::filesystem::exists(FileOf(content, w, h), ec);
 }
 
 bool PictureStore::Read(std::uint64_t content, int w, int h, Raster& out, bool& opaque) const {
     if (!enabled()) return false;
+    {
+        std::lock_guard<std::mutex> lock(heldMutex_);
+        if (auto it = held_.find(FileOf(content, w, h)); it != held_.end()) {
+            out = std::move(it->second.picture);
+            opaque = it->second.opaque;
+            heldBytes_ -= out.bytes();
+            held_.erase(it);
+            return true;
+        }
+    }
     std::FILE* f = std::fopen(FileOf(content, w, h).c_str(), "rb");
     if (!f) return false;
     Header hd{};
@@ -113,6 +127,31 @@ void PictureStore::Write(std::uint64_t content, int w, int h, const Raster& pict
     std::error_code ec;
     if (ok) std::filesystem::rename(tmp, file, ec);
     if (!ok || ec) std::filesystem::remove(tmp, ec);
+}
+
+}  // namespace sw
+
+namespace sw {
+
+void PictureStore::Hold(std::uint64_t content, int w, int h, Raster picture, bool opaque) const {
+    if (!enabled() || !picture.valid()) return;
+    std::lock_guard<std::mutex> lock(heldMutex_);
+    if (heldBytes_ + picture.bytes() > kHeldBytes) return;
+    auto [it, added] = held_.try_emplace(FileOf(content, w, h));
+    if (!added) return;
+    heldBytes_ += picture.bytes();
+    it->second = {std::move(picture), opaque};
+}
+
+void PictureStore::LetGo() const {
+    std::lock_guard<std::mutex> lock(heldMutex_);
+    held_.clear();
+    heldBytes_ = 0;
+}
+
+std::size_t PictureStore::heldBytes() const {
+    std::lock_guard<std::mutex> lock(heldMutex_);
+    return heldBytes_;
 }
 
 }  // namespace sw

@@ -5,7 +5,9 @@
 // a picture is written to a temporary file and renamed into place, so a reader sees it whole
 // or not at all. An empty folder keeps nothing.
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "platform/render/Raster.h"
 
@@ -20,8 +22,16 @@ public:
     explicit PictureStore(std::string folder, std::uintmax_t capBytes = kDefaultCap);
     bool enabled() const { return !folder_.empty(); }
     bool Has(std::uint64_t content, int w, int h) const;
-    // False when the picture is not kept (or its file is damaged).
+    // False when the picture is not kept (or its file is damaged). A picture held in memory is
+    // handed over (and no longer held).
     bool Read(std::uint64_t content, int w, int h, Raster& out, bool& opaque) const;
+    // Holds a picture in memory for the scene about to show, so its first frame reads nothing
+    // from disk; up to kHeldBytes, the rest stays on disk only.
+    static constexpr std::size_t kHeldBytes = 48u << 20;
+    void Hold(std::uint64_t content, int w, int h, Raster picture, bool opaque) const;
+    // Lets go of every picture held and not taken.
+    void LetGo() const;
+    std::size_t heldBytes() const;
     // Kept under the size asked for (w x h); the picture may be a pixel smaller.
     void Write(std::uint64_t content, int w, int h, const Raster& picture, bool opaque) const;
 
@@ -29,6 +39,13 @@ private:
     std::string FileOf(std::uint64_t content, int w, int h) const;
     void Trim(std::uintmax_t capBytes) const;
     std::string folder_;
+    struct Held {
+        Raster picture;
+        bool opaque;
+    };
+    mutable std::mutex heldMutex_;
+    mutable std::unordered_map<std::string, Held> held_;  // by file name
+    mutable std::size_t heldBytes_ = 0;
 };
 
 }  // namespace sw

@@ -80,11 +80,11 @@ ScenePreparer::~ScenePreparer() {
     worker_.join();
 }
 
-void ScenePreparer::Prepare(const std::string& scene, float pxPerUnit) {
+void ScenePreparer::Prepare(const std::string& scene, float pxPerUnit, bool hold) {
     if (!store_.enabled() || scene.empty() || !(pxPerUnit > 0)) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back({scene, pxPerUnit});
+        jobs_.push_back({scene, pxPerUnit, hold});
     }
     wake_.notify_one();
 }
@@ -167,6 +167,7 @@ bool ScenePreparer::SpritesOf(const std::string& scene, std::vector<Request>& ou
 
 void ScenePreparer::PrepareNow(const Job& job) {
     std::vector<Request> wanted;
+    if (job.hold) store_.LetGo();
     if (!SpritesOf(job.scene, wanted)) return;
     std::unordered_set<std::string> done;
     std::string data;
@@ -193,8 +194,16 @@ void ScenePreparer::PrepareNow(const Job& job) {
             int pw, ph;
             SvgPictureSize(size, ppu, pw, ph);
             if (!done.insert(r.sprite + "@" + std::to_string(pw) + "x" + std::to_string(ph)).second) continue;
-            if (store_.Has(hash, pw, ph) || !RasteriseSvg(data, pw, ph, picture)) continue;
-            store_.Write(hash, pw, ph, picture, RasterOpaque(picture));
+            bool opaque = false;
+            if (store_.Has(hash, pw, ph)) {
+                if (job.hold && store_.Read(hash, pw, ph, picture, opaque))
+                    store_.Hold(hash, pw, ph, std::move(picture), opaque);
+                continue;
+            }
+            if (!RasteriseSvg(data, pw, ph, picture)) continue;
+            opaque = RasterOpaque(picture);
+            store_.Write(hash, pw, ph, picture, opaque);
+            if (job.hold) store_.Hold(hash, pw, ph, std::move(picture), opaque);
             std::lock_guard<std::mutex> lock(mutex_);
             ++prepared_;
         }

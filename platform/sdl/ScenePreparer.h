@@ -22,8 +22,9 @@ public:
     ScenePreparer(const ScenePreparer&) = delete;
     ScenePreparer& operator=(const ScenePreparer&) = delete;
 
-    // Queues a scene by name; returns at once.
-    void Prepare(const std::string& scene, float pxPerUnit);
+    // Queues a scene by name; returns at once. With `hold`, its pictures are also held in
+    // memory (letting go of those held for an earlier scene), for a scene that shows next.
+    void Prepare(const std::string& scene, float pxPerUnit, bool hold = false);
     // Waits until everything queued is prepared (tests and benchmarks).
     void Wait();
     int prepared() const;  // pictures rasterised so far
@@ -41,6 +42,7 @@ private:
     struct Job {
         std::string scene;
         float pxPerUnit;
+        bool hold;
     };
     void Run();
     void PrepareNow(const Job& job);

@@ -11,6 +11,7 @@
 #include "platform/ImageEncode.h"
 #include "platform/sdl/AudioMixer.h"
 #include "platform/sdl/PictureStore.h"
+#include "platform/sdl/PictureMaker.h"
 #include "platform/sdl/ScenePreparer.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SpriteCache.h"
@@ -64,6 +65,8 @@ SdlBackend::SdlBackend(BackendOptions options) : options_(std::move(options)) {}
 
 SdlBackend::~SdlBackend() {
     preparer_.reset();
+    if (sprites_) sprites_->SetMaker(nullptr);
+    maker_.reset();
     scene_.reset();
     text_.reset();
     sprites_.reset();
@@ -126,7 +129,11 @@ bool SdlBackend::Init(Engine& engine) {
         }
     }
     audio_->OpenDeviceSoon();
-    if (pictures_->enabled()) preparer_ = std::make_unique<ScenePreparer>(options_.assetsDir, *pictures_);
+    if (pictures_->enabled()) {
+        preparer_ = std::make_unique<ScenePreparer>(options_.assetsDir, *pictures_);
+        maker_ = std::make_unique<PictureMaker>(pictures_.get());
+        sprites_->SetMaker(maker_.get());
+    }
     int w, h;
     ScreenSize(w, h);
     canvas_.Resize(w, h);
@@ -252,7 +259,7 @@ void SdlBackend::PrepareNextScene(Engine& engine) {
     float ppu = engine.camera().pixelsPerUnit();
     const auto& list = engine.buildList();
     auto it = std::find(list.begin(), list.end(), shownScene_);
-    if (it != list.end() && it + 1 != list.end()) preparer_->Prepare(*(it + 1), ppu);
+    if (it != list.end() && it + 1 != list.end()) preparer_->Prepare(*(it + 1), ppu, true);
     preparer_->Prepare(shownScene_, ppu);
 }
 

@@ -19,6 +19,7 @@ union SDL_Event;
 namespace sw {
 
 class AudioMixer;
+class PictureMaker;
 class PictureStore;
 class ScenePreparer;
 class SceneRenderer;
@@ -72,6 +73,7 @@ private:
     double lastPresent_ = 0;
     double pacingWait_ = 0;
     std::unique_ptr<PictureStore> pictures_;
+    std::unique_ptr<PictureMaker> maker_;
     std::unique_ptr<ScenePreparer> preparer_;  // windowed only
     std::string shownScene_;                   // the scene whose successor is being prepared
     std::unique_ptr<SpriteCache> sprites_;

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/sdl/PictureMaker.h"
 #include "platform/sdl/PictureStore.h"
 #include "platform/sdl/SurfaceRaster.h"
 #include "platform/sdl/SvgRaster.h"
@@ -129,7 +130,7 @@ int SpriteCache::Load(const std::string& path) {
     std::string why;
     auto fail = [&](const std::string& reason) {
         e.broken = true;
-        e.data.clear();
+        e.data.reset();
         log_("sprite \"" + path + "\" could not be loaded: " + reason);
         return id;
     };
@@ -143,8 +144,8 @@ int SpriteCache::Load(const std::string& path) {
         if (w > kMaxDeclared || h > kMaxDeclared)
             return fail(fmt::format("the SVG's size {:g} x {:g} is beyond {:g}", w, h, kMaxDeclared));
         e.size = {w / 100.0f, h / 100.0f};
-        e.data = std::move(data);
-        e.hash = ContentHash(e.data);
+        e.hash = ContentHash(data);
+        e.data = std::make_shared<const std::string>(std::move(data));
         // Rasterise once now, so a document the reader rejects is reported at once.
         Level probe;
         if (!Rasterise(e, 100.0f * std::min(1.0f, 256.0f / std::max(w, h)), probe)) return fail("the SVG cannot be drawn");
@@ -176,7 +177,7 @@ bool SpriteCache::Rasterise(Entry& e, float pxPerUnit, Level& out) {
         out.pxPerUnit = float(out.raster.width) / e.size.x;
         return true;
     }
-    if (!RasteriseSvg(e.data, w, h, out.raster)) return false;
+    if (!RasteriseSvg(*e.data, w, h, out.raster)) return false;
     ++rasterisations_;
     out.pxPerUnit = float(out.raster.width) / e.size.x;
     out.opaque = RasterOpaque(out.raster);
@@ -195,6 +196,38 @@ void SpriteCache::BeginFrame(bool unlimited) {
     budget_ = unlimited ? std::numeric_limits<long>::max() : kFramePixels;
     exact_ = unlimited;
     if (frame_ % 60 == 0) Trim();
+    if (maker_) Adopt();
+}
+
+void SpriteCache::Adopt() {
+    made_.clear();
+    maker_->Collect(made_);
+    for (PictureMaker::Made& m : made_) {
+        Entry& e = entries_[std::size_t(m.sprite)];
+        e.asked = false;
+        if (!m.raster.valid()) continue;
+        ++picturesMade_;
+        Level l;
+        l.pxPerUnit = float(m.raster.width) / e.size.x;
+        l.opaque = m.opaque;
+        l.raster = std::move(m.raster);
+        AddLevel(e, std::move(l));
+    }
+}
+
+void SpriteCache::AddLevel(Entry& e, Level l) {
+    bytes_ += l.raster.bytes();
+    l.lastUsed = frame_;
+    if (e.levels.size() >= kLevelsPerSprite) {
+        auto old = std::min_element(e.levels.begin(), e.levels.end(),
+                                    [](const Level& a, const Level& b) { return a.lastUsed < b.lastUsed; });
+        bytes_ -= old->raster.bytes();
+        e.levels.erase(old);
+    }
+    e.levels.push_back(std::move(l));
+    // Eviction erases other sizes, possibly of this sprite, moving the new one down the
+    // vector; it never takes one used this frame, so the new one is still the last.
+    if (bytes_ > kMaxBytes) Evict();
 }
 
 void SpriteCache::Trim() {
@@ -236,22 +269,22 @@ const Raster* SpriteCache::Get(int id, float pxPerUnit, float& rasterPxPerUnit) 
     // miss (a scale being animated) waits for the frame's budget and draws the nearest meanwhile.
     bool far = !best || bestErr > 0.5f;
     // A screenshot shows the frame itself, not which sizes earlier frames happened to make.
-    if ((!best || bestErr > (exact_ ? kExactTolerance : kTolerance)) && !atLimit && (far || budget_ > 0)) {
+    bool wanted = (!best || bestErr > (exact_ ? kExactTolerance : kTolerance)) && !atLimit;
+    if (wanted && maker_ && !exact_ && !far) {
+        // A scale being animated: the size is made off the frame, on a ladder of sizes about
+        // 3 % apart so an animation that comes again finds its pictures made.
+        if (!e.asked) {
+            float rung = std::min(std::exp2(std::round(std::log2(pxPerUnit) * 24.0f) / 24.0f), limit);
+            int w, h;
+            SvgPictureSize(e.size, rung, w, h);
+            e.asked = true;
+            maker_->Ask({id, e.data, e.hash, w, h});
+        }
+    } else if (wanted && (far || budget_ > 0)) {
         Level l;
         if (Rasterise(e, pxPerUnit, l)) {
             budget_ -= long(l.raster.width) * l.raster.height;
-            bytes_ += l.raster.bytes();
-            l.lastUsed = frame_;
-            if (e.levels.size() >= kLevelsPerSprite) {
-                auto old = std::min_element(e.levels.begin(), e.levels.end(),
-                                            [](const Level& a, const Level& b) { return a.lastUsed < b.lastUsed; });
-                bytes_ -= old->raster.bytes();
-                e.levels.erase(old);
-            }
-            e.levels.push_back(std::move(l));
-            // Eviction erases other sizes, possibly of this sprite, moving the new one down the
-            // vector; it never takes one drawn this frame, so the new one is still the last.
-            if (bytes_ > kMaxBytes) Evict();
+            AddLevel(e, std::move(l));
             best = &e.levels.back();
         }
     }

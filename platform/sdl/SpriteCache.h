@@ -4,11 +4,13 @@
 // A file that is missing or cannot be read is logged once and draws nothing.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/sdl/PictureMaker.h"
 #include "platform/render/Raster.h"
 
 namespace sw {
@@ -31,6 +33,9 @@ public:
 
     // Pictures rasterised once are kept there and read back from there (nullptr: none).
     void SetStore(const PictureStore* store) { store_ = store; }
+    // New sizes of a sprite being scaled are made there, off the frame (nullptr: in the frame,
+    // within a budget of pixels per frame).
+    void SetMaker(PictureMaker* maker) { maker_ = maker; }
 
     // Without a limit every picture is made at its exact size now near ones too (screenshots).
     void BeginFrame(bool unlimited = false);
@@ -55,14 +60,17 @@ private:
         std::string path;
         bool svg = false;
         bool broken = false;
-        std::string data;  // the SVG text, kept for re-rasterising
+        std::shared_ptr<const std::string> data;  // the SVG text, kept for re-rasterising
         std::uint64_t hash = 0;  // of data, naming its pictures in the store
         Vec2 size;
         std::vector<Level> levels;
+        bool asked = false;  // a size is being made off the frame
     };
     int Load(const std::string& path);
     bool Rasterise(Entry& e, float pxPerUnit, Level& out);
     void Evict();
+    void Adopt();
+    void AddLevel(Entry& e, Level l);
     void Trim();
 
     std::string assets_;
@@ -76,6 +84,8 @@ private:
     int rasterisations_ = 0;
     int picturesMade_ = 0;
     const PictureStore* store_ = nullptr;
+    PictureMaker* maker_ = nullptr;
+    std::vector<PictureMaker::Made> made_;  // kept for its memory
 };
 
 }  // namespace sw
