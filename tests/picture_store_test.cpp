@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/sdl/PictureStore.h"
 
@@ -38,17 +39,59 @@ TEST(PictureStore, GivesBackWhatWasKeptAndNothingForADamagedFile) {
     EXPECT_TRUE(opaque);
     EXPECT_FALSE(store.Read(7, 32, 32, got, opaque));  // another size is another picture
     // Cut short, or claiming more than was asked for: not read.
-    for (auto& entry : fs::directory_iterator(dir.path)) fs::resize_file(entry.path(), 40);
+    for (auto& entry : fs::directory_iterator(dir.path)) fs::resize_file(entry.path(), 24);
     EXPECT_FALSE(store.Read(7, 16, 16, got, opaque));
+}
+
+TEST(PictureStore, PackedPicturesComeBackBitForBitAndDamagedPackingIsRefused) {
+    // Flat colour, antialiased edges, noise, one pixel alone, two alike: every way of packing.
+    Folder dir;
+    sw::PictureStore store(dir.path.string());
+    sw::Raster art;
+    art.Resize(97, 61, 0u);
+    std::uint32_t seed = 1;
+    for (std::size_t i = 0; i < art.pixels.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        std::size_t x = i % 97, y = i / 97;
+        art.pixels[i] = y < 20 ? 0xff3a7bd5u : y < 40 ? (x % 7 < 2 ? seed : 0xffffffffu) : (x == y ? 1u : seed);
+    }
+    store.Write(11, 97, 61, art, false);
+    sw::Raster got;
+    bool opaque = true;
+    ASSERT_TRUE(store.Read(11, 97, 61, got, opaque));
+    EXPECT_EQ(got.pixels, art.pixels);
+    EXPECT_FALSE(opaque);
+    const fs::path file = fs::directory_iterator(dir.path)->path();
+    EXPECT_LT(fs::file_size(file), art.pixels.size() * 4 * 3 / 4) << "the flat third packs away";
+
+    // A run longer than the picture, and a file with words past its last pixel: refused.
+    struct Damage {
+        const char* what;
+        std::vector<std::uint32_t> words;
+    };
+    const Damage cases[] = {{"run past the end", {0x80000000u | (97 * 61 + 1), 7}},
+                            {"short", {0x80000000u | 10, 7}},
+                            {"zero count", {0u}},
+                            {"trailing words", {0x80000000u | (97 * 61), 7, 7}},
+                            {"literal past the file", {5, 1, 2}}};
+    std::vector<char> header(20);
+    std::ifstream(file, std::ios::binary).read(header.data(), 20);
+    for (const Damage& d : cases) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(header.data(), 20);
+        out.write(reinterpret_cast<const char*>(d.words.data()), std::streamsize(d.words.size() * 4));
+        out.close();
+        EXPECT_FALSE(store.Read(11, 97, 61, got, opaque)) << d.what;
+    }
 }
 
 TEST(PictureStore, OpeningTrimsToTheCapOldestUsedFirstAndDropsLeftovers) {
     Folder dir;
-    const auto each = std::uintmax_t(64 * 64 * 4 + 20);
     {
         sw::PictureStore store(dir.path.string());
         for (std::uint64_t k = 1; k <= 8; ++k) store.Write(k, 64, 64, Picture(64, std::uint32_t(k)), false);
     }
+    const std::uintmax_t each = fs::file_size(fs::directory_iterator(dir.path)->path());
     // Picture k was last used k minutes ago; 3 is read now, which makes it the newest.
     auto now = fs::file_time_type::clock::now();
     for (auto& entry : fs::directory_iterator(dir.path)) {

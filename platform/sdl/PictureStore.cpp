@@ -15,11 +15,58 @@ namespace sw {
 namespace {
 
 constexpr std::uint32_t kMagic = 0x58505753u;  // "SWPX"
-constexpr std::uint32_t kVersion = 1;
+// 2: pixels as runs and literal stretches (flat art is mostly runs: a tenth of the bytes).
+constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kRun = 0x80000000u;
 
 struct Header {
     std::uint32_t magic, version, width, height, opaque;
 };
+
+// A run is a word (kRun | count) and the pixel; a literal stretch a word (count) and its pixels.
+void Pack(const std::vector<std::uint32_t>& px, std::vector<std::uint32_t>& out) {
+    out.clear();
+    const std::size_t n = px.size();
+    std::size_t i = 0, literal = 0;  // literal: where the pending stretch starts
+    auto flush = [&](std::size_t end) {
+        if (end > literal) {
+            out.push_back(std::uint32_t(end - literal));
+            out.insert(out.end(), px.begin() + long(literal), px.begin() + long(end));
+        }
+    };
+    while (i < n) {
+        std::size_t j = i + 1;
+        while (j < n && px[j] == px[i] && j - i < kRun - 1) ++j;
+        if (j - i >= 3) {
+            flush(i);
+            out.push_back(kRun | std::uint32_t(j - i));
+            out.push_back(px[i]);
+            literal = j;
+        }
+        i = j;
+    }
+    flush(n);
+}
+
+// False unless the words fill exactly `n` pixels.
+bool Unpack(const std::uint32_t* w, std::size_t words, std::uint32_t* px, std::size_t n) {
+    std::size_t k = 0, at = 0;
+    while (k < words) {
+        std::uint32_t t = w[k++];
+        std::size_t count = t & ~kRun;
+        if (count == 0 || count > n - at) return false;
+        if (t & kRun) {
+            if (k >= words) return false;
+            std::fill(px + at, px + at + count, w[k++]);
+        } else {
+            if (count > words - k) return false;
+            std::copy(w + k, w + k + count, px + at);
+            k += count;
+        }
+        at += count;
+    }
+    return at == n;
+}
 
 }  // namespace
 
@@ -96,10 +143,15 @@ bool PictureStore::Read(std::uint64_t content, int w, int h, Raster& out, bool& 
     bool ok = std::fread(&hd, sizeof hd, 1, f) == 1 && hd.magic == kMagic && hd.version == kVersion &&
               hd.width >= 1 && hd.height >= 1 && int(hd.width) <= w && int(hd.height) <= h;
     if (ok) {
+        // Packed, a picture never takes more words than twice its pixels.
+        const std::size_t n = std::size_t(hd.width) * hd.height;
+        thread_local std::vector<std::uint32_t> words;
+        words.resize(2 * n + 2);
+        std::size_t got = std::fread(words.data(), sizeof(std::uint32_t), words.size(), f);
         out.width = int(hd.width);
         out.height = int(hd.height);
-        out.pixels.resize(std::size_t(hd.width) * hd.height);
-        ok = std::fread(out.pixels.data(), sizeof(std::uint32_t), out.pixels.size(), f) == out.pixels.size();
+        out.pixels.resize(n);
+        ok = got < words.size() && Unpack(words.data(), got, out.pixels.data(), n);
         opaque = hd.opaque != 0;
     }
     std::fclose(f);
@@ -120,9 +172,10 @@ void PictureStore::Write(std::uint64_t content, int w, int h, const Raster& pict
     if (!f) return;
     Header hd{kMagic, kVersion, std::uint32_t(picture.width), std::uint32_t(picture.height),
               opaque ? 1u : 0u};
+    thread_local std::vector<std::uint32_t> words;
+    Pack(picture.pixels, words);
     bool ok = std::fwrite(&hd, sizeof hd, 1, f) == 1 &&
-              std::fwrite(picture.pixels.data(), sizeof(std::uint32_t), picture.pixels.size(), f) ==
-                  picture.pixels.size();
+              std::fwrite(words.data(), sizeof(std::uint32_t), words.size(), f) == words.size();
     ok = std::fclose(f) == 0 && ok;
     std::error_code ec;
     if (ok) std::filesystem::rename(tmp, file, ec);
