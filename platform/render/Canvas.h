@@ -45,7 +45,7 @@ public:
     PixelRect clip() const { return clip_; }
     // Drawing goes only into these rectangles (disjoint, at most kMaxDamage) inside the clip,
     // and what lands there is exactly what drawing with the clip alone puts there.
-    static constexpr int kMaxDamage = 16;
+    static constexpr int kMaxDamage = 48;
     void SetDamage(const PixelRect* rects, int n);
     void ClearDamage() { damageCount_ = 0; }
     // Whether drawing into `r` can change anything (it meets a damaged part, or none is set).
