@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Api.h"
+#include "platform/Backend.h"
 #include "platform/ads/AdOverlayControl.h"
 #include "platform/ads/AdScreenCover.h"
 #include "platform/components/BoxCollider.h"
@@ -39,6 +40,15 @@ TextLabel* Label(SceneObject* o, const std::string& text, float size, int order,
     l->outline = 0.05f;
     return l;
 }
+
+// Every picture an ad shows, with the scale it is drawn at (the shade has the view's shape, so
+// its picture is made at the size it covers and copied as it is).
+constexpr const char* kShade = "sprites/ads/shade.svg";
+constexpr float kShadeScale = 10;
+constexpr const char* kArt[] = {"sprites/ads/rewarded.svg",      "sprites/ads/interstitial.svg",
+                                "sprites/ads/badge.svg",         "sprites/ads/close.svg",
+                                "sprites/ads/progress_back.svg", "sprites/ads/progress_fill.svg",
+                                "sprites/ads/countdown.svg"};
 
 int SecondsLeft(float total, float elapsed) {
     return std::max(0, int(std::ceil(total - elapsed - 1e-4f)));
@@ -77,9 +87,9 @@ void AdOverlay::Build() {
 
     // The shade covers more than the view and takes every press that misses the close button.
     SceneObject* shade = Child(root_, "AdShade", {0, 0, 0});
-    shade->setLocalScale({18, 12, 1});
-    Sprite(shade, "sprites/ads/shade.svg", base, {0.09f, 0.07f, 0.16f, 0.88f});
-    shade->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    shade->setLocalScale({kShadeScale, kShadeScale, 1});
+    Sprite(shade, kShade, base, {0.09f, 0.07f, 0.16f, 0.88f});
+    shade->AddComponent<BoxCollider>()->size = {1.8f, 1.2f, 1};
 
     SceneObject* creative = Child(root_, "AdCreative", {0, 0.2f, 0});
     Sprite(creative, rewarded ? "sprites/ads/rewarded.svg" : "sprites/ads/interstitial.svg", base + 1);
@@ -117,6 +127,11 @@ void AdOverlay::Build() {
         Label(countdown_, "", 0.36f, base + 10, {0.17f, 0.14f, 0.25f, 1})->outline = 0;
     }
     e.DontDestroyOnLoad(root_);
+}
+
+void AdOverlay::PrepareArt(Backend& backend) {
+    backend.PrepareArt(kShade, kShadeScale);
+    for (const char* sprite : kArt) backend.PrepareArt(sprite, 1);
 }
 
 void AdOverlay::FollowCamera() {

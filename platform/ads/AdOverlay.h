@@ -12,6 +12,7 @@
 #include <string>
 
 namespace sw {
+class Backend;
 class SceneObject;
 }
 
@@ -44,6 +45,8 @@ public:
     SceneObject* root() const { return root_; }
     // The engine removed the objects (shutdown): nothing to remove any more.
     void ObjectsGone();
+    // Tells the backend which pictures an ad will show, so the first ad does not wait for them.
+    static void PrepareArt(Backend& backend);
 
 private:
     void Build();

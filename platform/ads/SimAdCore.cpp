@@ -23,6 +23,7 @@ SimAdCore::SimAdCore(SimulatedAdSettings settings, float noFillSeconds)
                                                              : std::random_device{}());
     rng_.seed(seed);
     engine_->AddSystem(this);
+    AdOverlay::PrepareArt(engine_->backend());
 }
 
 SimAdCore::~SimAdCore() {

@@ -84,7 +84,16 @@ void ScenePreparer::Prepare(const std::string& scene, float pxPerUnit, bool hold
     if (!store_.enabled() || scene.empty() || !(pxPerUnit > 0)) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back({scene, pxPerUnit, hold});
+        jobs_.push_back({scene, pxPerUnit, hold, {}});
+    }
+    wake_.notify_one();
+}
+
+void ScenePreparer::PrepareSprites(std::vector<Request> sprites, float pxPerUnit) {
+    if (!store_.enabled() || sprites.empty() || !(pxPerUnit > 0)) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back({{}, pxPerUnit, false, std::move(sprites)});
     }
     wake_.notify_one();
 }
@@ -166,9 +175,9 @@ bool ScenePreparer::SpritesOf(const std::string& scene, std::vector<Request>& ou
 }
 
 void ScenePreparer::PrepareNow(const Job& job) {
-    std::vector<Request> wanted;
+    std::vector<Request> wanted = job.sprites;
     if (job.hold) store_.LetGo();
-    if (!SpritesOf(job.scene, wanted)) return;
+    if (wanted.empty() && !SpritesOf(job.scene, wanted)) return;
     std::unordered_set<std::string> done;
     std::string data;
     Raster picture;

@@ -35,6 +35,8 @@ public:
         bool particle;       // a particle system's sprite: sized for its largest particles
         float startSize, endSize;
     };
+    // Queues sprites drawn outside any scene file.
+    void PrepareSprites(std::vector<Request> sprites, float pxPerUnit);
     // The SVG sprites a scene file draws (objects active or not); false if the file is unreadable.
     bool SpritesOf(const std::string& scene, std::vector<Request>& out) const;
 
@@ -43,6 +45,7 @@ private:
         std::string scene;
         float pxPerUnit;
         bool hold;
+        std::vector<Request> sprites;  // instead of a scene's
     };
     void Run();
     void PrepareNow(const Job& job);

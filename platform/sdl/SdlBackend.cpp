@@ -261,6 +261,17 @@ void SdlBackend::PrepareNextScene(Engine& engine) {
     auto it = std::find(list.begin(), list.end(), shownScene_);
     if (it != list.end() && it + 1 != list.end()) preparer_->Prepare(*(it + 1), ppu, true);
     preparer_->Prepare(shownScene_, ppu);
+    // Pictures already in the store cost a look each: the art is asked for at every scene, at
+    // the scene's camera.
+    std::vector<ScenePreparer::Request> art;
+    for (const auto& [sprite, scale] : art_) art.push_back({sprite, scale, false, 0, 0});
+    preparer_->PrepareSprites(std::move(art), ppu);
+}
+
+void SdlBackend::PrepareArt(const std::string& sprite, float scale) {
+    for (const auto& a : art_)
+        if (a.first == sprite && a.second == scale) return;
+    art_.emplace_back(sprite, scale);
 }
 
 void SdlBackend::Present() {

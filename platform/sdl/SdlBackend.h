@@ -4,6 +4,9 @@
 // input, Escape and the Android back key, and background pause.
 #include <atomic>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/BackendFactory.h"
@@ -35,6 +38,7 @@ public:
     void PollEvents(InputState& in, bool& quit) override;
     bool Backgrounded() const override { return windowAway_ || lifecycleAway_.load(); }
     void Render(Engine& engine) override;
+    void PrepareArt(const std::string& sprite, float scale) override;
     bool SaveScreenshot(const std::string& path) override;
     bool CaptureFrame(Image& out) override;
 
@@ -74,6 +78,7 @@ private:
     double pacingWait_ = 0;
     std::unique_ptr<PictureStore> pictures_;
     std::unique_ptr<PictureMaker> maker_;
+    std::vector<std::pair<std::string, float>> art_;  // drawn outside scene files
     std::unique_ptr<ScenePreparer> preparer_;  // windowed only
     std::string shownScene_;                   // the scene whose successor is being prepared
     std::unique_ptr<SpriteCache> sprites_;
