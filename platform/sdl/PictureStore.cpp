@@ -145,14 +145,22 @@ bool PictureStore::Read(std::uint64_t content, int w, int h, Raster& out, bool& 
     if (ok) {
         // Packed, a picture never takes more words than twice its pixels.
         const std::size_t n = std::size_t(hd.width) * hd.height;
-        thread_local std::vector<std::uint32_t> words;
-        words.resize(2 * n + 2);
-        std::size_t got = std::fread(words.data(), sizeof(std::uint32_t), words.size(), f);
-        out.width = int(hd.width);
-        out.height = int(hd.height);
-        out.pixels.resize(n);
-        ok = got < words.size() && Unpack(words.data(), got, out.pixels.data(), n);
-        opaque = hd.opaque != 0;
+        long at = std::ftell(f);
+        ok = at >= 0 && std::fseek(f, 0, SEEK_END) == 0;
+        long end = ok ? std::ftell(f) : -1;
+        ok = ok && end >= at && std::fseek(f, at, SEEK_SET) == 0;
+        std::size_t count = ok ? std::size_t(end - at) / sizeof(std::uint32_t) : 0;
+        ok = ok && count <= 2 * n + 1;
+        if (ok) {
+            thread_local std::vector<std::uint32_t> words;
+            words.resize(count);
+            ok = std::fread(words.data(), sizeof(std::uint32_t), count, f) == count;
+            out.width = int(hd.width);
+            out.height = int(hd.height);
+            out.pixels.resize(n);
+            ok = ok && Unpack(words.data(), count, out.pixels.data(), n);
+            opaque = hd.opaque != 0;
+        }
     }
     std::fclose(f);
     if (ok) {
