@@ -312,6 +312,12 @@ void Canvas::DrawImage(const Raster& img, const SourceRect& src, const Affine2& 
 
 namespace {
 
+#if defined(__SSE2__)
+constexpr bool kSimdHelpers = true;
+#else
+constexpr bool kSimdHelpers = false;
+#endif
+
 // The texels a turned or scaled picture is sampled from.
 struct Span {
     const Raster& img;
@@ -365,65 +371,58 @@ void SamplePixels(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t
 }
 
 #if defined(__SSE2__)
-// Four pixels whose neighbourhoods all lie inside the picture, as SamplePixels gives them.
-inline void SampleFour(const Span& s, std::uint32_t* dst, std::int32_t U, std::int32_t V, std::int32_t dU,
-                       std::int32_t dV, __m128i tint16) {
+// a + floor((b - a) * f / 256) = floor((a * (256 - f) + b * f) / 256) in 16-bit lanes; f128 = f * 128.
+inline __m128i Lerp(__m128i a, __m128i b, __m128i f128) {
+    const __m128i diff = _mm_sub_epi16(b, a);
+    return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_add_epi16(diff, diff), f128));
+}
+
+// Four pixels whose neighbourhoods all lie inside the picture, as SamplePixels gives them. U and
+// V hold their texel positions; texelStep is (width << 16) | 1, to turn (column, row) into an index.
+inline void SampleFour(const Span& s, std::uint32_t* dst, __m128i U, __m128i V, __m128i texelStep, __m128i tint16) {
     const std::uint32_t* base = s.img.pixels.data();
     const std::size_t w = std::size_t(s.img.width);
-    __m128i t[4], b[4];
-    for (int k = 0; k < 4; ++k) {
-        const std::int32_t uk = U + k * dU, vk = V + k * dV;
-        const std::uint32_t* r0 = base + std::size_t(vk >> 16) * w + std::size_t(uk >> 16);
-        t[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
-        b[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + w));
-    }
-    // Per lane pair: top row [p00, p01] of pixel k, then of pixel k + 1; the same for the bottom.
-    const __m128i t01 = _mm_unpacklo_epi64(t[0], t[1]), t23 = _mm_unpacklo_epi64(t[2], t[3]);
-    const __m128i b01 = _mm_unpacklo_epi64(b[0], b[1]), b23 = _mm_unpacklo_epi64(b[2], b[3]);
+    // Inside the picture both are at least 0 and below 32768.
+    const __m128i colRow = _mm_or_si128(_mm_srli_epi32(U, 16), _mm_and_si128(V, _mm_set1_epi32(int(0xFFFF0000u))));
+    const __m128i index = _mm_madd_epi16(colRow, texelStep);
+    const std::uint32_t* r[4] = {base + _mm_cvtsi128_si32(index), base + _mm_cvtsi128_si32(_mm_srli_si128(index, 4)),
+                                 base + _mm_cvtsi128_si32(_mm_srli_si128(index, 8)),
+                                 base + _mm_cvtsi128_si32(_mm_srli_si128(index, 12))};
+    auto pair = [](const std::uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    // Each pixel's [left, right] texels of the top row, two pixels to a register; the same below.
+    const __m128i t01 = _mm_unpacklo_epi64(pair(r[0]), pair(r[1])), t23 = _mm_unpacklo_epi64(pair(r[2]), pair(r[3]));
+    const __m128i b01 = _mm_unpacklo_epi64(pair(r[0] + w), pair(r[1] + w));
+    const __m128i b23 = _mm_unpacklo_epi64(pair(r[2] + w), pair(r[3] + w));
     const __m128i zero = _mm_setzero_si128();
     if (AllEqual(_mm_or_si128(_mm_or_si128(t01, t23), _mm_or_si128(b01, b23)), zero)) return;
-    // The left texel of each pixel's top row, and the right one.
-    const __m128i left =
-        _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(t01), _mm_castsi128_ps(t23), _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m128i right =
-        _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(t01), _mm_castsi128_ps(t23), _MM_SHUFFLE(3, 1, 3, 1)));
+    // The four pixels' top-left texels, top-right, bottom-left and bottom-right.
+    auto evens = [](__m128i a, __m128i b) {
+        return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+    };
+    auto odds = [](__m128i a, __m128i b) {
+        return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+    };
+    const __m128i tl = evens(t01, t23), tr = odds(t01, t23), bl = evens(b01, b23), br = odds(b01, b23);
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(tl, tr),
+                                       _mm_and_si128(_mm_cmpeq_epi32(t01, b01), _mm_cmpeq_epi32(t23, b23)));
     __m128i p;
-    if (AllEqual(left, right) && AllEqual(t01, b01) && AllEqual(t23, b23)) {
-        p = left;  // one colour under all four
+    if (_mm_movemask_epi8(same) == 0xFFFF) {
+        p = tl;  // one colour under each
     } else {
-        const std::int32_t uk[4] = {U, U + dU, U + 2 * dU, U + 3 * dU};
-        const std::int32_t vk[4] = {V, V + dV, V + 2 * dV, V + 3 * dV};
         const __m128i byte = _mm_set1_epi32(255);
-        const __m128i fx =
-            _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(uk)), 8), byte);
-        const __m128i fy =
-            _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(vk)), 8), byte);
-        // Weights as 16-bit lanes: [f0 x 4, f1 x 4] and [f2 x 4, f3 x 4].
+        const __m128i fx = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(U, 8), byte), 7);
+        const __m128i fy = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(V, 8), byte), 7);
+        // Weights as 16-bit lanes: [f0 x 4, f1 x 4] and [f2 x 4, f3 x 4], as the pixels unpack.
         const __m128i fx16 = _mm_packs_epi32(fx, fx), fy16 = _mm_packs_epi32(fy, fy);
         const __m128i fxx = _mm_unpacklo_epi16(fx16, fx16), fyy = _mm_unpacklo_epi16(fy16, fy16);
         const __m128i wx01 = _mm_unpacklo_epi32(fxx, fxx), wx23 = _mm_unpackhi_epi32(fxx, fxx);
         const __m128i wy01 = _mm_unpacklo_epi32(fyy, fyy), wy23 = _mm_unpackhi_epi32(fyy, fyy);
-        const __m128i c256 = _mm_set1_epi16(256);
-        // Down the columns: a pixel's top and bottom pairs, weighted by its own fy.
-        auto down = [&](__m128i top, __m128i bottom, __m128i wy) {
-            return _mm_srli_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(c256, wy)), _mm_mullo_epi16(bottom, wy)), 8);
-        };
-        // Across: two pixels' left and right columns, weighted by their fx.
-        auto across = [&](__m128i c0, __m128i c1, __m128i wx) {
-            __m128i l = _mm_unpacklo_epi64(c0, c1), r = _mm_unpackhi_epi64(c0, c1);
-            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(l, _mm_sub_epi16(c256, wx)), _mm_mullo_epi16(r, wx)),
-                                  8);
-        };
-        const __m128i c0 =
-            down(_mm_unpacklo_epi8(t01, zero), _mm_unpacklo_epi8(b01, zero), _mm_unpacklo_epi64(wy01, wy01));
-        const __m128i c1 =
-            down(_mm_unpackhi_epi8(t01, zero), _mm_unpackhi_epi8(b01, zero), _mm_unpackhi_epi64(wy01, wy01));
-        const __m128i c2 =
-            down(_mm_unpacklo_epi8(t23, zero), _mm_unpacklo_epi8(b23, zero), _mm_unpacklo_epi64(wy23, wy23));
-        const __m128i c3 =
-            down(_mm_unpackhi_epi8(t23, zero), _mm_unpackhi_epi8(b23, zero), _mm_unpackhi_epi64(wy23, wy23));
-        p = _mm_packus_epi16(across(c0, c1, wx01), across(c2, c3, wx23));
+        // Down the left and right columns, then across.
+        const __m128i l01 = Lerp(_mm_unpacklo_epi8(tl, zero), _mm_unpacklo_epi8(bl, zero), wy01);
+        const __m128i l23 = Lerp(_mm_unpackhi_epi8(tl, zero), _mm_unpackhi_epi8(bl, zero), wy23);
+        const __m128i r01 = Lerp(_mm_unpacklo_epi8(tr, zero), _mm_unpacklo_epi8(br, zero), wy01);
+        const __m128i r23 = Lerp(_mm_unpackhi_epi8(tr, zero), _mm_unpackhi_epi8(br, zero), wy23);
+        p = _mm_packus_epi16(Lerp(l01, r01, wx01), Lerp(l23, r23, wx23));
     }
     if (!s.tint.identity()) p = TintFour(p, tint16);
     OverFour(dst, p);
@@ -435,21 +434,24 @@ inline void SampleFour(const Span& s, std::uint32_t* dst, std::int32_t U, std::i
 void SampleSpan(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t U, std::int32_t V, std::int32_t dU,
                 std::int32_t dV) {
 #if defined(__SSE2__)
-    const __m128i tint16 = TintLanes(s.tint);
-    while (x <= xb) {
-        // Texel positions move steadily along the row, so four pixels are inside when the
-        // first and last are.
-        if (x + 3 <= xb && s.Inside(U >> 16, V >> 16) && s.Inside((U + 3 * dU) >> 16, (V + 3 * dV) >> 16)) {
-            SampleFour(s, dst + x, U, V, dU, dV, tint16);
-            x += 4, U += 4 * dU, V += 4 * dV;
-        } else {
+    // Texel columns and rows go through 16-bit lanes.
+    if (s.img.width < 32768 && s.img.height < 32768) {
+        const __m128i tint16 = TintLanes(s.tint);
+        const __m128i texelStep = _mm_set1_epi32(int((std::uint32_t(s.img.width) << 16) | 1u));
+        const __m128i uSteps = _mm_set_epi32(3 * dU, 2 * dU, dU, 0), vSteps = _mm_set_epi32(3 * dV, 2 * dV, dV, 0);
+        // Texel positions move steadily along the row, so the pixels whose neighbourhoods lie
+        // inside the picture are one run: four at a time there once the first is inside and
+        // while the last of the four is.
+        for (; x <= xb && !s.Inside(U >> 16, V >> 16); ++x, U += dU, V += dV)
             SamplePixels<true>(s, dst, x, x, U, V, dU, dV);
-            ++x, U += dU, V += dV;
-        }
+        for (; x + 3 <= xb && s.Inside((U + 3 * dU) >> 16, (V + 3 * dV) >> 16); x += 4, U += 4 * dU, V += 4 * dV)
+            SampleFour(s, dst + x, _mm_add_epi32(_mm_set1_epi32(U), uSteps), _mm_add_epi32(_mm_set1_epi32(V), vSteps),
+                       texelStep, tint16);
+        SamplePixels<true>(s, dst, x, xb, U, V, dU, dV);
+        return;
     }
-#else
-    SamplePixels<false>(s, dst, x, xb, U, V, dU, dV);
 #endif
+    SamplePixels<kSimdHelpers>(s, dst, x, xb, U, V, dU, dV);
 }
 
 }  // namespace
