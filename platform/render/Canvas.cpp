@@ -183,7 +183,8 @@ bool Integral(float a) { return std::fabs(a - std::round(a)) < 1e-3f; }
 Tint Tint::FromColor(float r, float g, float b, float a) {
     auto c = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
     float al = c(a);
-    return {int(c(r) * al * 256 + 0.5f), int(c(g) * al * 256 + 0.5f), int(c(b) * al * 256 + 0.5f), int(al * 256 + 0.5f)};
+    return {int(c(r) * al * 256 + 0.5f), int(c(g) * al * 256 + 0.5f), int(c(b) * al * 256 + 0.5f),
+            int(al * 256 + 0.5f)};
 }
 
 void Canvas::Resize(int w, int h) {
@@ -249,7 +250,8 @@ void Canvas::FillClipped(PixelRect r, std::uint32_t c) {
     if (x1 <= x0) return;
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* d = target_.row(y);
-        if ((c >> 24) == 255) std::fill(d + x0, d + x1, c);
+        if ((c >> 24) == 255)
+            std::fill(d + x0, d + x1, c);
         else
             for (int x = x0; x < x1; ++x) d[x] = Over(c, d[x]);
     }
@@ -257,8 +259,16 @@ void Canvas::FillClipped(PixelRect r, std::uint32_t c) {
 
 void Canvas::BlitClipped(const Raster& img, PixelRect src, int dx, int dy, Tint tint) {
     // Clip the source to the picture, then the destination to the clip rectangle.
-    if (src.x < 0) { dx -= src.x; src.w += src.x; src.x = 0; }
-    if (src.y < 0) { dy -= src.y; src.h += src.y; src.y = 0; }
+    if (src.x < 0) {
+        dx -= src.x;
+        src.w += src.x;
+        src.x = 0;
+    }
+    if (src.y < 0) {
+        dy -= src.y;
+        src.h += src.y;
+        src.y = 0;
+    }
     src.w = std::min(src.w, img.width - src.x);
     src.h = std::min(src.h, img.height - src.y);
     int x0 = std::max(dx, clip_.x), y0 = std::max(dy, clip_.y);
@@ -379,9 +389,8 @@ inline __m128i Lerp(__m128i a, __m128i b, __m128i f128) {
 
 // Four pixels whose neighbourhoods all lie inside the picture, as SamplePixels gives them. U and
 // V hold their texel positions; texelStep is (width << 16) | 1, to turn (column, row) into an index.
-inline void SampleFour(const Span& s, std::uint32_t* dst, __m128i U, __m128i V, __m128i texelStep, __m128i tint16) {
-    const std::uint32_t* base = s.img.pixels.data();
-    const std::size_t w = std::size_t(s.img.width);
+inline void SampleFour(const Span& s, const std::uint32_t* base, std::size_t w, std::uint32_t* dst, __m128i U,
+                       __m128i V, __m128i texelStep, __m128i tint16) {
     // Inside the picture both are at least 0 and below 32768.
     const __m128i colRow = _mm_or_si128(_mm_srli_epi32(U, 16), _mm_and_si128(V, _mm_set1_epi32(int(0xFFFF0000u))));
     const __m128i index = _mm_madd_epi16(colRow, texelStep);
@@ -403,10 +412,10 @@ inline void SampleFour(const Span& s, std::uint32_t* dst, __m128i U, __m128i V, 
         return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
     };
     const __m128i tl = evens(t01, t23), tr = odds(t01, t23), bl = evens(b01, b23), br = odds(b01, b23);
-    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(tl, tr),
-                                       _mm_and_si128(_mm_cmpeq_epi32(t01, b01), _mm_cmpeq_epi32(t23, b23)));
+    const __m128i same =
+        _mm_and_si128(_mm_cmpeq_epi32(tl, tr), _mm_and_si128(_mm_cmpeq_epi32(t01, b01), _mm_cmpeq_epi32(t23, b23)));
     __m128i p;
-    if (_mm_movemask_epi8(same) == 0xFFFF) {
+    if (_mm_movemask_epi8(same) == 0x1FFFF) {
         p = tl;  // one colour under each
     } else {
         const __m128i byte = _mm_set1_epi32(255);
@@ -437,6 +446,8 @@ void SampleSpan(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t U
     // Texel columns and rows go through 16-bit lanes.
     if (s.img.width < 32768 && s.img.height < 32768) {
         const __m128i tint16 = TintLanes(s.tint);
+        const std::uint32_t* base = s.img.pixels.data();
+        const std::size_t w = std::size_t(s.img.width);
         const __m128i texelStep = _mm_set1_epi32(int((std::uint32_t(s.img.width) << 16) | 1u));
         const __m128i uSteps = _mm_set_epi32(3 * dU, 2 * dU, dU, 0), vSteps = _mm_set_epi32(3 * dV, 2 * dV, dV, 0);
         // Texel positions move steadily along the row, so the pixels whose neighbourhoods lie
@@ -445,8 +456,8 @@ void SampleSpan(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t U
         for (; x <= xb && !s.Inside(U >> 16, V >> 16); ++x, U += dU, V += dV)
             SamplePixels<true>(s, dst, x, x, U, V, dU, dV);
         for (; x + 3 <= xb && s.Inside((U + 3 * dU) >> 16, (V + 3 * dV) >> 16); x += 4, U += 4 * dU, V += 4 * dV)
-            SampleFour(s, dst + x, _mm_add_epi32(_mm_set1_epi32(U), uSteps), _mm_add_epi32(_mm_set1_epi32(V), vSteps),
-                       texelStep, tint16);
+            SampleFour(s, base, w, dst + x, _mm_add_epi32(_mm_set1_epi32(U), uSteps),
+                       _mm_add_epi32(_mm_set1_epi32(V), vSteps), texelStep, tint16);
         SamplePixels<true>(s, dst, x, xb, U, V, dU, dV);
         return;
     }
