@@ -183,8 +183,7 @@ bool Integral(float a) { return std::fabs(a - std::round(a)) < 1e-3f; }
 Tint Tint::FromColor(float r, float g, float b, float a) {
     auto c = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
     float al = c(a);
-    return {int(c(r) * al * 256 + 0.5f), int(c(g) * al * 256 + 0.5f), int(c(b) * al * 256 + 0.5f),
-            int(al * 256 + 0.5f)};
+    return {int(c(r) * al * 256 + 0.5f), int(c(g) * al * 256 + 0.5f), int(c(b) * al * 256 + 0.5f), int(al * 256 + 0.5f)};
 }
 
 void Canvas::Resize(int w, int h) {
@@ -250,8 +249,7 @@ void Canvas::FillClipped(PixelRect r, std::uint32_t c) {
     if (x1 <= x0) return;
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* d = target_.row(y);
-        if ((c >> 24) == 255)
-            std::fill(d + x0, d + x1, c);
+        if ((c >> 24) == 255) std::fill(d + x0, d + x1, c);
         else
             for (int x = x0; x < x1; ++x) d[x] = Over(c, d[x]);
     }
@@ -259,16 +257,8 @@ void Canvas::FillClipped(PixelRect r, std::uint32_t c) {
 
 void Canvas::BlitClipped(const Raster& img, PixelRect src, int dx, int dy, Tint tint) {
     // Clip the source to the picture, then the destination to the clip rectangle.
-    if (src.x < 0) {
-        dx -= src.x;
-        src.w += src.x;
-        src.x = 0;
-    }
-    if (src.y < 0) {
-        dy -= src.y;
-        src.h += src.y;
-        src.y = 0;
-    }
+    if (src.x < 0) { dx -= src.x; src.w += src.x; src.x = 0; }
+    if (src.y < 0) { dy -= src.y; src.h += src.y; src.y = 0; }
     src.w = std::min(src.w, img.width - src.x);
     src.h = std::min(src.h, img.height - src.y);
     int x0 = std::max(dx, clip_.x), y0 = std::max(dy, clip_.y);
@@ -280,15 +270,9 @@ void Canvas::BlitClipped(const Raster& img, PixelRect src, int dx, int dy, Tint 
         std::uint32_t* d = target_.row(y) + x0;
         if (tint.identity()) {
             switch (routines_) {
-                case CanvasRoutines::Vector:
-                    BlendRuns(d, s, n);
-                    break;
-                case CanvasRoutines::PerPixel:
-                    BlendRow<true>(d, s, n);
-                    break;
-                case CanvasRoutines::Plain:
-                    BlendRow<false>(d, s, n);
-                    break;
+                case CanvasRoutines::Vector: BlendRuns(d, s, n); break;
+                case CanvasRoutines::PerPixel: BlendRow<true>(d, s, n); break;
+                case CanvasRoutines::Plain: BlendRow<false>(d, s, n); break;
             }
         } else if (routines_ == CanvasRoutines::Vector) {
             TintRow<true>(d, s, n, tint);
@@ -415,7 +399,7 @@ inline void SampleFour(const Span& s, const std::uint32_t* base, std::size_t w, 
     const __m128i same =
         _mm_and_si128(_mm_cmpeq_epi32(tl, tr), _mm_and_si128(_mm_cmpeq_epi32(t01, b01), _mm_cmpeq_epi32(t23, b23)));
     __m128i p;
-    if (_mm_movemask_epi8(same) == 0x1FFFF) {
+    if (_mm_movemask_epi8(same) == 0xFFFF) {
         p = tl;  // one colour under each
     } else {
         const __m128i byte = _mm_set1_epi32(255);
@@ -528,15 +512,9 @@ void Canvas::DrawTransformed(const Raster& img, const SourceRect& src, const Aff
             if (int skip = part.x - xa; skip > 0) xa = part.x, U += skip * dU, V += skip * dV;
             xb = std::min(xb, part.x + part.w - 1);
             switch (routines_) {
-                case CanvasRoutines::Vector:
-                    SampleSpan(span, dst, xa, xb, U, V, dU, dV);
-                    break;
-                case CanvasRoutines::PerPixel:
-                    SamplePixels<true>(span, dst, xa, xb, U, V, dU, dV);
-                    break;
-                case CanvasRoutines::Plain:
-                    SamplePixels<false>(span, dst, xa, xb, U, V, dU, dV);
-                    break;
+                case CanvasRoutines::Vector: SampleSpan(span, dst, xa, xb, U, V, dU, dV); break;
+                case CanvasRoutines::PerPixel: SamplePixels<true>(span, dst, xa, xb, U, V, dU, dV); break;
+                case CanvasRoutines::Plain: SamplePixels<false>(span, dst, xa, xb, U, V, dU, dV); break;
             }
         }
     }
