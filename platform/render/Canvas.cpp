@@ -433,13 +433,19 @@ void SampleSpan(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t U
         const std::uint32_t* base = s.img.pixels.data();
         const std::size_t w = std::size_t(s.img.width);
         const __m128i texelStep = _mm_set1_epi32(int((std::uint32_t(s.img.width) << 16) | 1u));
-        const __m128i uSteps = _mm_set_epi32(3 * dU, 2 * dU, dU, 0), vSteps = _mm_set_epi32(3 * dV, 2 * dV, dV, 0);
+        auto steps = [](std::int32_t d) {
+            const auto u = std::uint32_t(d);
+            return _mm_set_epi32(int(3 * u), int(2 * u), int(u), 0);
+        };
+        const __m128i uSteps = steps(dU), vSteps = steps(dV);
+        // The last of four pixels' texel (column or row), without overflowing on the way.
+        auto last = [](std::int32_t p, std::int32_t d) { return int((std::int64_t(p) + 3 * std::int64_t(d)) >> 16); };
         // Texel positions move steadily along the row, so the pixels whose neighbourhoods lie
         // inside the picture are one run: four at a time there once the first is inside and
         // while the last of the four is.
         for (; x <= xb && !s.Inside(U >> 16, V >> 16); ++x, U += dU, V += dV)
             SamplePixels<true>(s, dst, x, x, U, V, dU, dV);
-        for (; x + 3 <= xb && s.Inside((U + 3 * dU) >> 16, (V + 3 * dV) >> 16); x += 4, U += 4 * dU, V += 4 * dV)
+        for (; x + 3 <= xb && s.Inside(last(U, dU), last(V, dV)); x += 4, U += 4 * dU, V += 4 * dV)
             SampleFour(s, base, w, dst + x, _mm_add_epi32(_mm_set1_epi32(U), uSteps),
                        _mm_add_epi32(_mm_set1_epi32(V), vSteps), texelStep, tint16);
         SamplePixels<true>(s, dst, x, xb, U, V, dU, dV);

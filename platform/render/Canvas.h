@@ -71,7 +71,7 @@ private:
     PixelRect clip_;
     PixelRect damage_[kMaxDamage];
     int damageCount_ = 0;
-    CanvasRoutines routines_{};  // the vector ones, but for CanvasReference
+    CanvasRoutines routines_{};  // the vector ones unless CanvasReference says otherwise
 };
 
 }  // namespace sw
