@@ -443,8 +443,11 @@ void SampleSpan(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t U
         // Texel positions move steadily along the row, so the pixels whose neighbourhoods lie
         // inside the picture are one run: four at a time there once the first is inside and
         // while the last of the four is.
-        for (; x <= xb && !s.Inside(U >> 16, V >> 16); ++x, U += dU, V += dV)
-            SamplePixels<true>(s, dst, x, x, U, V, dU, dV);
+        const int edge = x;
+        const std::int32_t edgeU = U, edgeV = V;
+        for (; x <= xb && !s.Inside(U >> 16, V >> 16); ++x, U += dU, V += dV) {
+        }
+        SamplePixels<true>(s, dst, edge, x - 1, edgeU, edgeV, dU, dV);
         for (; x + 3 <= xb && s.Inside(last(U, dU), last(V, dV)); x += 4, U += 4 * dU, V += 4 * dV)
             SampleFour(s, base, w, dst + x, _mm_add_epi32(_mm_set1_epi32(U), uSteps),
                        _mm_add_epi32(_mm_set1_epi32(V), vSteps), texelStep, tint16);
