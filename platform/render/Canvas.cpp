@@ -433,24 +433,31 @@ void SampleSpan(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t U
         const std::uint32_t* base = s.img.pixels.data();
         const std::size_t w = std::size_t(s.img.width);
         const __m128i texelStep = _mm_set1_epi32(int((std::uint32_t(s.img.width) << 16) | 1u));
-        auto steps = [](std::int32_t d) {
-            const auto u = std::uint32_t(d);
-            return _mm_set_epi32(int(3 * u), int(2 * u), int(u), 0);
-        };
-        const __m128i uSteps = steps(dU), vSteps = steps(dV);
-        // The last of four pixels' texel (column or row), without overflowing on the way.
-        auto last = [](std::int32_t p, std::int32_t d) { return int((std::int64_t(p) + 3 * std::int64_t(d)) >> 16); };
+        // Positions wrap as the one-at-a-time loop's do.
+        auto times = [](std::int32_t d, int n) { return std::int32_t(std::uint32_t(d) * std::uint32_t(n)); };
         // Texel positions move steadily along the row, so the pixels whose neighbourhoods lie
-        // inside the picture are one run: four at a time there once the first is inside and
-        // while the last of the four is.
+        // inside the picture are one run: the edge before it one at a time, the run four at a time.
         const int edge = x;
         const std::int32_t edgeU = U, edgeV = V;
         for (; x <= xb && !s.Inside(U >> 16, V >> 16); ++x, U += dU, V += dV) {
         }
         SamplePixels<true>(s, dst, edge, x - 1, edgeU, edgeV, dU, dV);
-        for (; x + 3 <= xb && s.Inside(last(U, dU), last(V, dV)); x += 4, U += 4 * dU, V += 4 * dV)
-            SampleFour(s, base, w, dst + x, _mm_add_epi32(_mm_set1_epi32(U), uSteps),
-                       _mm_add_epi32(_mm_set1_epi32(V), vSteps), texelStep, tint16);
+        if (x > xb) return;
+        // How many more steps from p stay within texels lo..hi (16.16).
+        auto stay = [](std::int32_t p, std::int32_t d, int lo, int hi) -> std::int64_t {
+            if (d > 0) return ((std::int64_t(hi + 1) << 16) - 1 - p) / d;
+            if (d < 0) return (std::int64_t(p) - (std::int64_t(lo) << 16)) / -std::int64_t(d);
+            return std::int64_t(1) << 40;
+        };
+        const std::int64_t run = 1 + std::min(stay(U, dU, s.tx0, s.tx1 - 2), stay(V, dV, s.ty0, s.ty1 - 2));
+        const int blocks = int(std::min<std::int64_t>(run, xb - x + 1) / 4);
+        __m128i u = _mm_add_epi32(_mm_set1_epi32(U), _mm_set_epi32(times(dU, 3), times(dU, 2), dU, 0));
+        __m128i v = _mm_add_epi32(_mm_set1_epi32(V), _mm_set_epi32(times(dV, 3), times(dV, 2), dV, 0));
+        const __m128i u4 = _mm_set1_epi32(times(dU, 4)), v4 = _mm_set1_epi32(times(dV, 4));
+        for (int k = 0; k < blocks; ++k, x += 4, u = _mm_add_epi32(u, u4), v = _mm_add_epi32(v, v4))
+            SampleFour(s, base, w, dst + x, u, v, texelStep, tint16);
+        U = std::int32_t(std::uint32_t(U) + std::uint32_t(times(dU, 4 * blocks)));
+        V = std::int32_t(std::uint32_t(V) + std::uint32_t(times(dV, 4 * blocks)));
         SamplePixels<true>(s, dst, x, xb, U, V, dU, dV);
         return;
     }
