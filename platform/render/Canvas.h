@@ -9,6 +9,8 @@
 
 namespace sw {
 
+enum class CanvasRoutines : std::uint8_t;  // CanvasReference.h
+
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
@@ -61,6 +63,7 @@ public:
     static bool TexelForTexel(const SourceRect& src, const Affine2& m);
 
 private:
+    friend class CanvasReference;
     void DrawTransformed(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint, bool softEdges);
     void BlitClipped(const Raster& img, PixelRect src, int dx, int dy, Tint tint);
     void FillClipped(PixelRect r, std::uint32_t premultiplied);
@@ -68,6 +71,7 @@ private:
     PixelRect clip_;
     PixelRect damage_[kMaxDamage];
     int damageCount_ = 0;
+    CanvasRoutines routines_{};  // the vector ones unless CanvasReference says otherwise
 };
 
 }  // namespace sw
