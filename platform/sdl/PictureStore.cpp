@@ -160,6 +160,7 @@ bool PictureStore::Read(std::uint64_t content, int w, int h, Raster& out, bool& 
             out.pixels.resize(n);
             ok = ok && Unpack(words.data(), count, out.pixels.data(), n);
             opaque = hd.opaque != 0;
+            if (words.capacity() > (1u << 20)) std::vector<std::uint32_t>().swap(words);
         }
     }
     std::fclose(f);
@@ -180,7 +181,7 @@ void PictureStore::Write(std::uint64_t content, int w, int h, const Raster& pict
     if (!f) return;
     Header hd{kMagic, kVersion, std::uint32_t(picture.width), std::uint32_t(picture.height),
               opaque ? 1u : 0u};
-    thread_local std::vector<std::uint32_t> words;
+    std::vector<std::uint32_t> words;  // written on the workers: no buffer kept
     Pack(picture.pixels, words);
     bool ok = std::fwrite(&hd, sizeof hd, 1, f) == 1 &&
               std::fwrite(words.data(), sizeof(std::uint32_t), words.size(), f) == words.size();

@@ -27,7 +27,7 @@ public:
     bool Read(std::uint64_t content, int w, int h, Raster& out, bool& opaque) const;
     // Holds a picture in memory for the scene about to show, so its first frame reads nothing
     // from disk; up to kHeldBytes, the rest stays on disk only.
-    static constexpr std::size_t kHeldBytes = 48u << 20;
+    static constexpr std::size_t kHeldBytes = 32u << 20;
     void Hold(std::uint64_t content, int w, int h, Raster picture, bool opaque) const;
     // Lets go of every picture held and not taken.
     void LetGo() const;
