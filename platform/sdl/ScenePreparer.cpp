@@ -93,7 +93,7 @@ void ScenePreparer::PrepareSprites(std::vector<Request> sprites, float pxPerUnit
     if (!store_.enabled() || sprites.empty() || !(pxPerUnit > 0)) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back({{}, pxPerUnit, false, std::move(sprites)});
+        jobs_.push_back({{}, pxPerUnit, true, std::move(sprites)});
     }
     wake_.notify_one();
 }
@@ -176,7 +176,8 @@ bool ScenePreparer::SpritesOf(const std::string& scene, std::vector<Request>& ou
 
 void ScenePreparer::PrepareNow(const Job& job) {
     std::vector<Request> wanted = job.sprites;
-    if (job.hold) store_.LetGo();
+    // A next scene's pictures take the place of an earlier one's.
+    if (job.hold && job.sprites.empty()) store_.LetGo();
     if (wanted.empty() && !SpritesOf(job.scene, wanted)) return;
     std::unordered_set<std::string> done;
     std::string data;

@@ -35,7 +35,7 @@ public:
         bool particle;       // a particle system's sprite: sized for its largest particles
         float startSize, endSize;
     };
-    // Queues sprites drawn outside any scene file.
+    // Queues sprites drawn outside any scene file; their pictures are held in memory too.
     void PrepareSprites(std::vector<Request> sprites, float pxPerUnit);
     // The SVG sprites a scene file draws (objects active or not); false if the file is unreadable.
     bool SpritesOf(const std::string& scene, std::vector<Request>& out) const;
