@@ -21,6 +21,8 @@ public:
     // True while the app is in the background (minimised, unfocused): time and audio stop.
     virtual bool Backgrounded() const { return false; }
     virtual void Render(Engine& /*engine*/) {}
+    // A scene was loaded in this frame and draws in the next.
+    virtual void SceneLoaded(Engine& /*engine*/) {}
     virtual bool SaveScreenshot(const std::string& /*path*/) { return false; }
     // Draws the current frame into `out` (RGBA, rows top to bottom). False without a renderer.
     virtual bool CaptureFrame(Image& /*out*/) { return false; }

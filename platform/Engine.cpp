@@ -681,6 +681,7 @@ void Engine::PerformSceneLoad() {
     loadRequested_ = false;
     std::string name = requested_;
     LoadSceneNow(name);
+    if (!quit_) backend_->SceneLoaded(*this);
 }
 
 void Engine::MountCamera(Component* mount) {

@@ -381,17 +381,35 @@ PixelRect SceneRenderer::Box(const DrawItem& item, const Frame& f) {
     return everything;
 }
 
-void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
-    ++frame_;
-    sprites_.BeginFrame(exact);
+void SceneRenderer::Aim(const Engine& engine, int H, float& vx, float& vy, float& vw, float& vh) {
     const Camera& cam = const_cast<Engine&>(engine).camera();
-    float vx, vy, vw, vh;
     cam.viewport(vx, vy, vw, vh);
-    int H = canvas.height();
     ppu_ = cam.pixelsPerUnit();
     cx_ = vx + vw * 0.5f;
     cy_ = float(H) - (vy + vh * 0.5f);
     camX_ = cam.position.x, camY_ = cam.position.y;
+}
+
+void SceneRenderer::Warm(const Engine& engine, const Canvas& canvas) {
+    // The same look-ups the first frame's damage pass makes: pictures read or made, and text
+    // rendered, now instead of then.
+    sprites_.BeginFrame();
+    float vx, vy, vw, vh;
+    Aim(engine, canvas.height(), vx, vy, vw, vh);
+    list_.Build(engine);
+    for (const DrawItem& it : list_.items()) {
+        Frame f = ObjectFrame(it.component->object());
+        Signature(it, f);
+        if (it.kind != DrawKind::Particles) Box(it, f);
+    }
+}
+
+void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
+    ++frame_;
+    sprites_.BeginFrame(exact);
+    float vx, vy, vw, vh;
+    int H = canvas.height();
+    Aim(engine, H, vx, vy, vw, vh);
 
     canvas.SetClip({0, 0, canvas.width(), H});
     PixelRect view{int(std::lround(vx)), int(std::lround(float(H) - vy - vh)), int(std::lround(vw)), int(std::lround(vh))};

@@ -32,6 +32,9 @@ public:
     // Looks every visible sprite up without drawing (headless frames): bad files are still
     // reported when they first appear.
     void Resolve(const Engine& engine);
+    // A scene was just loaded: its pictures and texts are looked up (made, read or rendered)
+    // in the load's frame, so the scene's first frame only draws.
+    void Warm(const Engine& engine, const Canvas& canvas);
     int itemsDrawn() const { return drawn_; }
     // Only what changed since the last Draw is drawn again (the rest of the canvas is kept);
     // `false` redraws everything every frame (what the partial frames are checked against).
@@ -52,6 +55,7 @@ public:
 
 private:
     Frame ObjectFrame(const SceneObject& o) const;
+    void Aim(const Engine& engine, int canvasHeight, float& vx, float& vy, float& vw, float& vh);
     bool CoversView(const PixelRect& view);
     void DrawAll(Canvas& canvas, const PixelRect& view, bool letterbox);
     std::uint64_t Signature(const DrawItem& item, const Frame& f) const;

@@ -251,6 +251,15 @@ void SdlBackend::Render(Engine& engine) {
     PrepareNextScene(engine);
 }
 
+void SdlBackend::SceneLoaded(Engine& engine) {
+    if (!video_) return;
+    int w, h;
+    ScreenSize(w, h);
+    canvas_.Resize(w, h);
+    engine.camera().setScreenSize(w, h);
+    scene_->Warm(engine, canvas_);
+}
+
 void SdlBackend::PrepareNextScene(Engine& engine) {
     // Once a scene shows, the art of the one after it in the build list is made ready while
     // the player is busy with this one; so is this scene's own hidden art (popups, overlays).

@@ -38,6 +38,7 @@ public:
     void PollEvents(InputState& in, bool& quit) override;
     bool Backgrounded() const override { return windowAway_ || lifecycleAway_.load(); }
     void Render(Engine& engine) override;
+    void SceneLoaded(Engine& engine) override;
     void PrepareArt(const std::string& sprite, float scale) override;
     bool SaveScreenshot(const std::string& path) override;
     bool CaptureFrame(Image& out) override;
