@@ -9,13 +9,29 @@ namespace {
 constexpr std::size_t kMaxBytes = 24u << 20;
 constexpr std::size_t kMaxPictureBytes = 4u << 20;  // larger ones are cheaper to draw directly
 constexpr int kKeepFrames = 30;
+constexpr std::size_t kSpareEntries = 64;
+constexpr std::size_t kSparePictureBytes = 256u << 10;
 }  // namespace
 
 void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& img, const SourceRect& src,
                              const Affine2& m, Tint tint) {
     float ix = std::floor(m.ox), iy = std::floor(m.oy);
     Key key{&img, img.width, img.height, src.x0, src.y0, src.x1, src.y1, m.ux, m.uy, m.vx, m.vy, m.ox - ix, m.oy - iy};
-    Entry& e = entries_[owner];
+    auto found = entries_.find(owner);
+    if (found == entries_.end()) {
+        if (!spare_.empty()) {
+            Entries::node_type node = std::move(spare_.back());
+            spare_.pop_back();
+            node.key() = owner;
+            node.mapped().key = Key{};
+            node.mapped().steady = 0;
+            node.mapped().lastFrame = frame_ - 1;
+            found = entries_.insert(std::move(node)).position;
+        } else {
+            found = entries_.try_emplace(owner).first;
+        }
+    }
+    Entry& e = found->second;
     // Frames are counted, not calls: a frame drawn twice (partly, then whole) counts once.
     bool again = e.lastFrame == frame_ && e.steady > 0 && e.key == key;
     e.lastFrame = frame_;
@@ -64,8 +80,17 @@ void StillPictureCache::EndFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         // A blinking or briefly hidden sprite keeps its entry: no allocation when it is back.
         if (frame_ - it->second.lastFrame > kKeepFrames) {
-            bytes_ -= std::min(bytes_, it->second.picture.bytes());
-            it = entries_.erase(it);
+            Entry& e = it->second;
+            bytes_ -= std::min(bytes_, e.picture.bytes());
+            e.picture.width = e.picture.height = 0;
+            e.picture.pixels.clear();
+            // Small pictures keep their memory for the next owner; big ones give it back.
+            if (e.picture.pixels.capacity() * 4 > kSparePictureBytes) std::vector<std::uint32_t>().swap(e.picture.pixels);
+            auto next = std::next(it);
+            if (spare_.capacity() < kSpareEntries) spare_.reserve(kSpareEntries);
+            if (spare_.size() < kSpareEntries) spare_.push_back(entries_.extract(it));
+            else entries_.erase(it);
+            it = next;
         } else {
             ++it;
         }

@@ -36,7 +36,11 @@ private:
         int dx = 0, dy = 0;  // picture's top left relative to the whole-pixel origin
         int lastFrame = 0;
     };
-    std::unordered_map<const void*, Entry> entries_;
+    using Entries = std::unordered_map<const void*, Entry>;
+    Entries entries_;
+    // Entries of owners gone a while, kept for owners to come: a sprite that blinks on for a
+    // frame now and then makes no allocation.
+    std::vector<Entries::node_type> spare_;
     Canvas scratch_;
     int frame_ = 0;
     std::size_t bytes_ = 0;
