@@ -315,11 +315,15 @@ void SdlBackend::PresentToSurface() {
     SDL_Surface* dst = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (!dst) return;
     Raster& r = canvas_.target();
+    // The canvas is opaque: read as the window's own 0RGB layout it is copied row by row
+    // instead of converted pixel by pixel.
+    const Uint32 format =
+        dst->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     if (!frameSurface_ || frameSurface_->pixels != r.pixels.data() || frameSurface_->w != r.width ||
-        frameSurface_->h != r.height) {
+        frameSurface_->h != r.height || frameSurface_->format->format != format) {
         if (frameSurface_) SDL_FreeSurface(frameSurface_);
         frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(r.pixels.data(), r.width, r.height, 32,
-                                                           r.width * 4, SDL_PIXELFORMAT_ARGB8888);
+                                                           r.width * 4, format);
         if (!frameSurface_) return;
         SDL_SetSurfaceBlendMode(frameSurface_, SDL_BLENDMODE_NONE);
     }
