@@ -30,6 +30,45 @@ Color LitVertexColor(Vec3 n, Color base, float gloss) {
     return {ch(base.r), ch(base.g), ch(base.b), base.a};
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// Samples xa..xb of a lit row, cv holding the first one's blue, green, red and 255 (alpha):
+// each sample is the one before plus dv, rounded and clamped as a single sample would be,
+// four written at a time.
+inline void LitSpan(std::uint32_t* row, int xa, int xb, __m128 cv, __m128 dv) {
+    const __m128 full = _mm_set1_ps(255.0f);
+    // min(255, v) keeps a NaN, which truncates to the lowest int and so packs to 0 like the
+    // clamp to 0..255; below 0 the packs saturate to 0 too.
+    auto q = [&](__m128 v) { return _mm_cvttps_epi32(_mm_min_ps(full, v)); };
+    int x = xa;
+    for (; x + 3 <= xb; x += 4) {
+        __m128 c1 = _mm_add_ps(cv, dv), c2 = _mm_add_ps(c1, dv), c3 = _mm_add_ps(c2, dv);
+        __m128i p = _mm_packus_epi16(_mm_packs_epi32(q(cv), q(c1)), _mm_packs_epi32(q(c2), q(c3)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), p);
+        cv = _mm_add_ps(c3, dv);
+    }
+    int left = xb - x + 1;
+    if (left <= 0) return;
+    __m128 c1 = _mm_add_ps(cv, dv), c2 = _mm_add_ps(c1, dv);
+    __m128i q2 = q(c2);
+    __m128i p = _mm_packus_epi16(_mm_packs_epi32(q(cv), q(c1)), _mm_packs_epi32(q2, q2));
+    if (left & 2) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), p);
+        p = _mm_srli_si128(p, 8);
+        x += 2;
+    }
+    if (left & 1) row[x] = std::uint32_t(_mm_cvtsi128_si32(p));
+}
+
+// Per lane, a where take is set, else b.
+inline __m128i Pick(__m128i take, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(take, a), _mm_andnot_si128(take, b));
+}
+
+}  // namespace
+#endif
+
 void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool solid, std::uint32_t ink) {
     float ax = (a.x - offX_) * s, ay = (a.y - offY_) * s;
     float bx = (b.x - offX_) * s, by = (b.y - offY_) * s;
@@ -51,6 +90,75 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool solid, 
     float dbx = cb[0] * d0x + cb[1] * d1x + cb[2] * d2x;
     float px = float(x0) + 0.5f;
 
+#if defined(__SSE2__)
+    // Four rows at a time, one per lane, each worked out with the same steps as a row alone.
+    const __m128 sign = _mm_set1_ps(-0.0f), eps = _mm_set1_ps(1e-4f);
+    const __m128 vbx = _mm_set1_ps(bx - px), vcx = _mm_set1_ps(cx - px), vax = _mm_set1_ps(ax - px);
+    const __m128 vay = _mm_set1_ps(ay), vby = _mm_set1_ps(by), vcy = _mm_set1_ps(cy), vinv = _mm_set1_ps(inv);
+    const float dx[3] = {d0x, d1x, d2x};
+    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0), left = _mm_set1_epi32(x0);
+    // Lit rows start from their first sample's weights, blended as the colour of that sample.
+    const __m128 vd0 = _mm_set1_ps(d0x), vd1 = _mm_set1_ps(d1x), vd2 = _mm_set1_ps(d2x);
+    const __m128 r0 = _mm_set1_ps(cr[0]), r1 = _mm_set1_ps(cr[1]), r2 = _mm_set1_ps(cr[2]);
+    const __m128 g0 = _mm_set1_ps(cg[0]), g1 = _mm_set1_ps(cg[1]), g2 = _mm_set1_ps(cg[2]);
+    const __m128 b0 = _mm_set1_ps(cb[0]), b1 = _mm_set1_ps(cb[1]), b2 = _mm_set1_ps(cb[2]);
+    const __m128 half = _mm_set1_ps(0.5f), opaque = _mm_set1_ps(255.0f);
+    const __m128 dv = _mm_set_ps(0, drx, dgx, dbx);
+    for (int y = y0; y <= y1; y += 4) {
+        __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y), lanes)), _mm_set1_ps(0.5f));
+        __m128 w[3];
+        w[0] = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(vbx, _mm_sub_ps(vcy, py)), _mm_mul_ps(_mm_sub_ps(vby, py), vcx)), vinv);
+        w[1] = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(vcx, _mm_sub_ps(vay, py)), _mm_mul_ps(_mm_sub_ps(vcy, py), vax)), vinv);
+        w[2] = _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(1.0f), w[0]), w[1]);
+        // The samples of each row inside all three edges, solved from the weights' slopes.
+        __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(float(x1 - x0));
+        for (int e = 0; e < 3; ++e) {
+            float d = dx[e];
+            if (d > 1e-12f) lo = _mm_max_ps(lo, _mm_sub_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
+            else if (d < -1e-12f) hi = _mm_min_ps(hi, _mm_add_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
+            else hi = _mm_or_ps(_mm_andnot_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), hi),
+                                _mm_and_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), _mm_set1_ps(-1.0f)));
+        }
+        __m128i kept = _mm_castps_si128(_mm_cmple_ps(lo, hi));
+        if (!_mm_movemask_ps(_mm_castsi128_ps(kept))) continue;
+        // Both ends are at least 0 where a row is kept: ceil and floor by truncating.
+        __m128i lt = _mm_cvttps_epi32(lo);
+        __m128i from = _mm_sub_epi32(lt, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(lt), lo)));
+        __m128i to = _mm_cvttps_epi32(hi);
+        // Rows kept, with a sample between their ends, and on the face.
+        __m128i paint = _mm_andnot_si128(_mm_cmpgt_epi32(from, to), kept);
+        paint = _mm_and_si128(paint, _mm_cmplt_epi32(lanes, _mm_set1_epi32(y1 - y + 1)));
+        int rows = _mm_movemask_ps(_mm_castsi128_ps(paint));
+        if (!rows) continue;
+        __m128i xa = _mm_add_epi32(from, left), xb = _mm_add_epi32(to, left);
+        // The samples painted on each row (the lists have room for the four rows past the last).
+        __m128i* lows = reinterpret_cast<__m128i*>(rowLo_.data() + y);
+        __m128i* highs = reinterpret_cast<__m128i*>(rowHi_.data() + y);
+        __m128i lowNow = _mm_loadu_si128(lows), highNow = _mm_loadu_si128(highs);
+        _mm_storeu_si128(lows, Pick(_mm_and_si128(paint, _mm_cmplt_epi32(xa, lowNow)), xa, lowNow));
+        _mm_storeu_si128(highs, Pick(_mm_and_si128(paint, _mm_cmpgt_epi32(xb, highNow)), xb, highNow));
+        alignas(16) std::int32_t sa[4], sb[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sa), xa);
+        _mm_store_si128(reinterpret_cast<__m128i*>(sb), xb);
+        if (solid) {
+            for (int i = 0; i < 4; ++i)
+                if (rows >> i & 1) std::fill(layer_.row(y + i) + sa[i], layer_.row(y + i) + sb[i] + 1, ink);
+            continue;
+        }
+        // Lit colours are within 0..1, so blends of them stay in range but for rounding.
+        __m128 k = _mm_cvtepi32_ps(from);
+        __m128 u0 = _mm_add_ps(w[0], _mm_mul_ps(vd0, k)), u1 = _mm_add_ps(w[1], _mm_mul_ps(vd1, k)),
+               u2 = _mm_add_ps(w[2], _mm_mul_ps(vd2, k));
+        auto blend = [&](__m128 c0, __m128 c1, __m128 c2) {
+            return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, u0), _mm_mul_ps(c1, u1)), _mm_mul_ps(c2, u2)), half);
+        };
+        // Each row's first sample: blue, green, red and alpha side by side.
+        __m128 first[4] = {blend(b0, b1, b2), blend(g0, g1, g2), blend(r0, r1, r2), opaque};
+        _MM_TRANSPOSE4_PS(first[0], first[1], first[2], first[3]);
+        for (int i = 0; i < 4; ++i)
+            if (rows >> i & 1) LitSpan(layer_.row(y + i), sa[i], sb[i], first[i], dv);
+    }
+#else
     // Paints samples xa..xb of row y, the weights being those of sample x0.
     auto span = [&](int y, int xa, int xb, float w0, float w1, float w2) {
         std::uint32_t* row = layer_.row(y);
@@ -66,60 +174,10 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool solid, 
         float r = cr[0] * w0 + cr[1] * w1 + cr[2] * w2 + 0.5f;
         float g = cg[0] * w0 + cg[1] * w1 + cg[2] * w2 + 0.5f;
         float bl = cb[0] * w0 + cb[1] * w1 + cb[2] * w2 + 0.5f;
-#if defined(__SSE2__)
-        // The three channels side by side: each lane adds and rounds exactly as that channel
-        // on its own would, so the pixels are the same.
-        __m128 cv = _mm_set_ps(0.5f, r, g, bl);
-        const __m128 dv = _mm_set_ps(0, drx, dgx, dbx);
-        const __m128 zero = _mm_setzero_ps(), full = _mm_set1_ps(255.0f);
-        for (int x = xa; x <= xb; ++x, cv = _mm_add_ps(cv, dv)) {
-            __m128i q = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(cv, zero), full));
-            q = _mm_packs_epi32(q, q);
-            row[x] = 0xFF000000u | std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(q, q)));
-        }
-#else
         for (int x = xa; x <= xb; ++x, r += drx, g += dgx, bl += dbx)
             row[x] = 0xFF000000u | (std::uint32_t(std::clamp(r, 0.0f, 255.0f)) << 16) |
                      (std::uint32_t(std::clamp(g, 0.0f, 255.0f)) << 8) | std::uint32_t(std::clamp(bl, 0.0f, 255.0f));
-#endif
     };
-
-#if defined(__SSE2__)
-    // Four rows at a time, one per lane, each worked out with the same steps as a row alone.
-    const __m128 sign = _mm_set1_ps(-0.0f), eps = _mm_set1_ps(1e-4f);
-    const __m128 vbx = _mm_set1_ps(bx - px), vcx = _mm_set1_ps(cx - px), vax = _mm_set1_ps(ax - px);
-    const __m128 vay = _mm_set1_ps(ay), vby = _mm_set1_ps(by), vcy = _mm_set1_ps(cy), vinv = _mm_set1_ps(inv);
-    const float dx[3] = {d0x, d1x, d2x};
-    for (int y = y0; y <= y1; y += 4) {
-        __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y), _mm_set_epi32(3, 2, 1, 0))),
-                               _mm_set1_ps(0.5f));
-        __m128 w[3];
-        w[0] = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(vbx, _mm_sub_ps(vcy, py)), _mm_mul_ps(_mm_sub_ps(vby, py), vcx)), vinv);
-        w[1] = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(vcx, _mm_sub_ps(vay, py)), _mm_mul_ps(_mm_sub_ps(vcy, py), vax)), vinv);
-        w[2] = _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(1.0f), w[0]), w[1]);
-        // The samples of each row inside all three edges, solved from the weights' slopes.
-        __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(float(x1 - x0));
-        for (int e = 0; e < 3; ++e) {
-            float d = dx[e];
-            if (d > 1e-12f) lo = _mm_max_ps(lo, _mm_sub_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
-            else if (d < -1e-12f) hi = _mm_min_ps(hi, _mm_add_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
-            else hi = _mm_or_ps(_mm_andnot_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), hi),
-                                _mm_and_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), _mm_set1_ps(-1.0f)));
-        }
-        int keep = _mm_movemask_ps(_mm_cmple_ps(lo, hi));
-        if (!keep) continue;
-        // Both ends are at least 0 where a row is kept: ceil and floor by truncating.
-        __m128i lt = _mm_cvttps_epi32(lo);
-        __m128i up = _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(lt), lo));
-        alignas(16) std::int32_t xa[4], xb[4];
-        alignas(16) float w0[4], w1[4], w2[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(xa), _mm_sub_epi32(lt, up));
-        _mm_store_si128(reinterpret_cast<__m128i*>(xb), _mm_cvttps_epi32(hi));
-        _mm_store_ps(w0, w[0]), _mm_store_ps(w1, w[1]), _mm_store_ps(w2, w[2]);
-        for (int i = 0; i < 4 && y + i <= y1; ++i)
-            if ((keep >> i & 1) && xb[i] >= xa[i]) span(y + i, x0 + xa[i], x0 + xb[i], w0[i], w1[i], w2[i]);
-    }
-#else
     for (int y = y0; y <= y1; ++y) {
         float py = float(y) + 0.5f;
         float w0 = ((bx - px) * (cy - py) - (by - py) * (cx - px)) * inv;
@@ -193,8 +251,9 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
     layer_.width = w * kSuper, layer_.height = h * kSuper;
     std::size_t samples = std::size_t(layer_.width) * std::size_t(layer_.height);
     if (layer_.pixels.size() < samples) layer_.pixels.resize(samples, 0);
-    rowLo_.assign(std::size_t(layer_.height), std::numeric_limits<int>::max());
-    rowHi_.assign(std::size_t(layer_.height), -1);
+    // Room past the last row for a whole group of four rows.
+    rowLo_.assign(std::size_t(layer_.height) + 3, std::numeric_limits<int>::max());
+    rowHi_.assign(std::size_t(layer_.height) + 3, -1);
     float s = float(kSuper);
 
     const auto& tri = mesh.triangles;
