@@ -30,6 +30,42 @@ Color LitVertexColor(Vec3 n, Color base, float gloss) {
     return {ch(base.r), ch(base.g), ch(base.b), base.a};
 }
 
+namespace {
+
+// Whether every sample of the box already holds a colour (nothing painted is 0).
+bool AllPainted(const Raster& layer, int x0, int x1, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y) {
+        const std::uint32_t* row = layer.row(y);
+        int x = x0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 3 <= x1; x += 4)
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), zero)))
+                return false;
+#endif
+        for (; x <= x1; ++x)
+            if (row[x] == 0) return false;
+    }
+    return true;
+}
+
+// Ink on the samples xa..xb of a row that are still clear.
+void InkUnder(std::uint32_t* row, int xa, int xb) {
+    int x = xa;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), ink = _mm_set1_epi32(std::int32_t(kInk));
+    for (; x + 3 <= xb; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        __m128i v = _mm_loadu_si128(at);
+        _mm_storeu_si128(at, _mm_or_si128(v, _mm_and_si128(_mm_cmpeq_epi32(v, zero), ink)));
+    }
+#endif
+    for (; x <= xb; ++x)
+        if (row[x] == 0) row[x] = kInk;
+}
+
+}  // namespace
+
 #if defined(__SSE2__)
 namespace {
 
@@ -69,7 +105,7 @@ inline __m128i Pick(__m128i take, __m128i a, __m128i b) {
 }  // namespace
 #endif
 
-void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool solid, std::uint32_t ink) {
+void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool ink) {
     float ax = (a.x - offX_) * s, ay = (a.y - offY_) * s;
     float bx = (b.x - offX_) * s, by = (b.y - offY_) * s;
     float cx = (c.x - offX_) * s, cy = (c.y - offY_) * s;
@@ -79,6 +115,7 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool solid, 
     int x1 = std::min(layer_.width - 1, int(std::ceil(std::max({ax, bx, cx}))));
     int y0 = std::max(0, int(std::floor(std::min({ay, by, cy}))));
     int y1 = std::min(layer_.height - 1, int(std::ceil(std::max({ay, by, cy}))));
+    if (ink && AllPainted(layer_, x0, x1, y0, y1)) return;  // wholly under the lit faces
     float inv = 1.0f / area;
     // Barycentric weights, and so the colour, step by a constant per pixel along a row.
     float d0x = -(cy - by) * inv, d1x = -(ay - cy) * inv, d2x = -d0x - d1x;
@@ -140,9 +177,9 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool solid, 
         alignas(16) std::int32_t sa[4], sb[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(sa), xa);
         _mm_store_si128(reinterpret_cast<__m128i*>(sb), xb);
-        if (solid) {
+        if (ink) {
             for (int i = 0; i < 4; ++i)
-                if (rows >> i & 1) std::fill(layer_.row(y + i) + sa[i], layer_.row(y + i) + sb[i] + 1, ink);
+                if (rows >> i & 1) InkUnder(layer_.row(y + i), sa[i], sb[i]);
             continue;
         }
         // Lit colours are within 0..1, so blends of them stay in range but for rounding.
@@ -164,8 +201,8 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool solid, 
         std::uint32_t* row = layer_.row(y);
         rowLo_[std::size_t(y)] = std::min(rowLo_[std::size_t(y)], xa);
         rowHi_[std::size_t(y)] = std::max(rowHi_[std::size_t(y)], xb);
-        if (solid) {
-            std::fill(row + xa, row + xb + 1, ink);
+        if (ink) {
+            InkUnder(row, xa, xb);
             return;
         }
         // Lit colours are within 0..1, so blends of them stay in range but for rounding.
@@ -258,8 +295,23 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
 
     const auto& tri = mesh.triangles;
     std::size_t count = tri.size() / 3;
+    // Lit faces that look at the camera, far ones first. Each face's depth is worked out once;
+    // the faces go in and compare as before, so ties fall the same way.
+    order_.clear();
+    for (std::size_t t = 0; t < count; ++t) {
+        const V &a = verts_[tri[t * 3]], &b = verts_[tri[t * 3 + 1]], &c = verts_[tri[t * 3 + 2]];
+        if (a.n.z + b.n.z + c.n.z > 0.3f) continue;
+        order_.push_back({a.z + b.z + c.z, std::uint32_t(t)});
+    }
+    std::sort(order_.begin(), order_.end(), [](const Face& p, const Face& q) { return p.depth > q.depth; });
+    for (const Face& f : order_) {
+        std::size_t t = f.index;
+        Fill(s, verts_[tri[t * 3]], verts_[tri[t * 3 + 1]], verts_[tri[t * 3 + 2]], false);
+    }
+
     // The ink silhouette: the triangles of the rim (the lit faces cover the rest) pushed out
-    // along their screen-space normals.
+    // along their screen-space normals. It goes under the lit faces, which is the same as
+    // painting it first, and a triangle wholly under them costs only that look.
     if (outlinePx > 0) {
         for (std::size_t t = 0; t < count; ++t) {
             const V &a = verts_[tri[t * 3]], &b = verts_[tri[t * 3 + 1]], &c = verts_[tri[t * 3 + 2]];
@@ -272,21 +324,8 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
                 e[k].x += nx * outlinePx;
                 e[k].y += ny * outlinePx;
             }
-            Fill(s, e[0], e[1], e[2], true, kInk);
+            Fill(s, e[0], e[1], e[2], true);
         }
-    }
-    // Lit faces that look at the camera, far ones first. Each face's depth is worked out once;
-    // the faces go in and compare as before, so ties fall the same way.
-    order_.clear();
-    for (std::size_t t = 0; t < count; ++t) {
-        const V &a = verts_[tri[t * 3]], &b = verts_[tri[t * 3 + 1]], &c = verts_[tri[t * 3 + 2]];
-        if (a.n.z + b.n.z + c.n.z > 0.3f) continue;
-        order_.push_back({a.z + b.z + c.z, std::uint32_t(t)});
-    }
-    std::sort(order_.begin(), order_.end(), [](const Face& p, const Face& q) { return p.depth > q.depth; });
-    for (const Face& f : order_) {
-        std::size_t t = f.index;
-        Fill(s, verts_[tri[t * 3]], verts_[tri[t * 3 + 1]], verts_[tri[t * 3 + 2]], false, 0);
     }
 
     // Box-filter the samples down to one pixel each, only where something was painted, and

@@ -49,7 +49,8 @@ private:
     };
     static constexpr std::size_t kKept = 4;  // meshes whose pictures are kept
     Painted& Slot(const Mesh& mesh);
-    void Fill(float scale, const V& a, const V& b, const V& c, bool solid, std::uint32_t ink);
+    // Paints a face's samples: lit, or with ink only where nothing is yet.
+    void Fill(float scale, const V& a, const V& b, const V& c, bool ink);
     struct Face {
         float depth;  // the sum of its corners' depths
         std::uint32_t index;
