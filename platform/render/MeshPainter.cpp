@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -49,52 +50,45 @@ bool AllPainted(const Raster& layer, int x0, int x1, int y0, int y1) {
     return true;
 }
 
-// Ink on the samples xa..xb of a row that are still clear.
-void InkUnder(std::uint32_t* row, int xa, int xb) {
-    int x = xa;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), ink = _mm_set1_epi32(std::int32_t(kInk));
-    for (; x + 3 <= xb; x += 4) {
-        auto* at = reinterpret_cast<__m128i*>(row + x);
-        __m128i v = _mm_loadu_si128(at);
-        _mm_storeu_si128(at, _mm_or_si128(v, _mm_and_si128(_mm_cmpeq_epi32(v, zero), ink)));
-    }
-#endif
-    for (; x <= xb; ++x)
-        if (row[x] == 0) row[x] = kInk;
-}
-
 }  // namespace
 
 #if defined(__SSE2__)
 namespace {
 
-// Samples xa..xb of a lit row, cv holding the first one's blue, green, red and 255 (alpha):
-// each sample is the one before plus dv, rounded and clamped as a single sample would be,
-// four written at a time.
-inline void LitSpan(std::uint32_t* row, int xa, int xb, __m128 cv, __m128 dv) {
+// Four rows of a face at once, four samples of each at a time, so that the rows' colour sums
+// run side by side and no row waits on a branch of its own. Row i has n[i] samples from at[i]
+// on (none for a row the face misses, which points at a painted row and writes it back as it
+// is); a row that is done writes its last four samples back as they are, and a row's last
+// four may reach three samples past it, for which the layer has room. Lit rows: cv[i] holds
+// the first sample's blue, green, red and 255 (alpha), each sample is the one before plus dv,
+// rounded and clamped as a single sample would be. Ink goes only where nothing is yet.
+template <bool kInkUnder>
+inline void PaintRows(std::uint32_t* const at[4], const int n[4], __m128 cv[4], __m128 dv) {
+    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0), zero = _mm_setzero_si128(),
+                  ink = _mm_set1_epi32(std::int32_t(kInk));
     const __m128 full = _mm_set1_ps(255.0f);
     // min(255, v) keeps a NaN, which truncates to the lowest int and so packs to 0 like the
     // clamp to 0..255; below 0 the packs saturate to 0 too.
     auto q = [&](__m128 v) { return _mm_cvttps_epi32(_mm_min_ps(full, v)); };
-    int x = xa;
-    for (; x + 3 <= xb; x += 4) {
-        __m128 c1 = _mm_add_ps(cv, dv), c2 = _mm_add_ps(c1, dv), c3 = _mm_add_ps(c2, dv);
-        __m128i p = _mm_packus_epi16(_mm_packs_epi32(q(cv), q(c1)), _mm_packs_epi32(q(c2), q(c3)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), p);
-        cv = _mm_add_ps(c3, dv);
+    int most = std::max(std::max(n[0], n[1]), std::max(n[2], n[3]));
+    int last[4];
+    for (int i = 0; i < 4; ++i) last[i] = std::max(0, (n[i] - 1) & ~3);
+    for (int off = 0; off < most; off += 4) {
+        for (int i = 0; i < 4; ++i) {
+            auto* p = reinterpret_cast<__m128i*>(at[i] + std::min(off, last[i]));
+            __m128i in = _mm_cmpgt_epi32(_mm_set1_epi32(n[i] - off), lanes);
+            __m128i old = _mm_loadu_si128(p), now;
+            if constexpr (kInkUnder) {
+                now = _mm_or_si128(old, _mm_and_si128(_mm_and_si128(in, _mm_cmpeq_epi32(old, zero)), ink));
+            } else {
+                __m128 c0 = cv[i], c1 = _mm_add_ps(c0, dv), c2 = _mm_add_ps(c1, dv), c3 = _mm_add_ps(c2, dv);
+                cv[i] = _mm_add_ps(c3, dv);
+                now = _mm_packus_epi16(_mm_packs_epi32(q(c0), q(c1)), _mm_packs_epi32(q(c2), q(c3)));
+                now = _mm_or_si128(_mm_and_si128(in, now), _mm_andnot_si128(in, old));
+            }
+            _mm_storeu_si128(p, now);
+        }
     }
-    int left = xb - x + 1;
-    if (left <= 0) return;
-    __m128 c1 = _mm_add_ps(cv, dv), c2 = _mm_add_ps(c1, dv);
-    __m128i q2 = q(c2);
-    __m128i p = _mm_packus_epi16(_mm_packs_epi32(q(cv), q(c1)), _mm_packs_epi32(q2, q2));
-    if (left & 2) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), p);
-        p = _mm_srli_si128(p, 8);
-        x += 2;
-    }
-    if (left & 1) row[x] = std::uint32_t(_mm_cvtsi128_si32(p));
 }
 
 // Per lane, a where take is set, else b.
@@ -177,9 +171,16 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool ink) {
         alignas(16) std::int32_t sa[4], sb[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(sa), xa);
         _mm_store_si128(reinterpret_cast<__m128i*>(sb), xb);
+        int lead = rows & 1 ? 0 : rows & 2 ? 1 : rows & 4 ? 2 : 3;
+        std::uint32_t* at[4];
+        int n[4];
+        for (int i = 0; i < 4; ++i) {
+            bool on = rows >> i & 1;
+            at[i] = layer_.row(on ? y + i : y + lead) + (on ? sa[i] : sa[lead]);
+            n[i] = on ? sb[i] - sa[i] + 1 : 0;
+        }
         if (ink) {
-            for (int i = 0; i < 4; ++i)
-                if (rows >> i & 1) InkUnder(layer_.row(y + i), sa[i], sb[i]);
+            PaintRows<true>(at, n, nullptr, dv);
             continue;
         }
         // Lit colours are within 0..1, so blends of them stay in range but for rounding.
@@ -192,8 +193,7 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool ink) {
         // Each row's first sample: blue, green, red and alpha side by side.
         __m128 first[4] = {blend(b0, b1, b2), blend(g0, g1, g2), blend(r0, r1, r2), opaque};
         _MM_TRANSPOSE4_PS(first[0], first[1], first[2], first[3]);
-        for (int i = 0; i < 4; ++i)
-            if (rows >> i & 1) LitSpan(layer_.row(y + i), sa[i], sb[i], first[i], dv);
+        PaintRows<false>(at, n, first, dv);
     }
 #else
     // Paints samples xa..xb of row y, the weights being those of sample x0.
@@ -202,7 +202,8 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool ink) {
         rowLo_[std::size_t(y)] = std::min(rowLo_[std::size_t(y)], xa);
         rowHi_[std::size_t(y)] = std::max(rowHi_[std::size_t(y)], xb);
         if (ink) {
-            InkUnder(row, xa, xb);
+            for (int x = xa; x <= xb; ++x)
+                if (row[x] == 0) row[x] = kInk;
             return;
         }
         // Lit colours are within 0..1, so blends of them stay in range but for rounding.
@@ -284,10 +285,11 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
     if (!canvas.Touches({bx0, by0, w, h})) return;  // outside what this frame redraws
     offX_ = float(bx0), offY_ = float(by0);
     // The sample layer is all clear between paints (only what was painted is cleared after),
-    // so it is never cleared whole; it only grows.
+    // so it is never cleared whole; it only grows, and has three samples to spare past its
+    // last row for the rows painted four samples at a time.
     layer_.width = w * kSuper, layer_.height = h * kSuper;
     std::size_t samples = std::size_t(layer_.width) * std::size_t(layer_.height);
-    if (layer_.pixels.size() < samples) layer_.pixels.resize(samples, 0);
+    if (layer_.pixels.size() < samples + 3) layer_.pixels.resize(samples + 3, 0);
     // Room past the last row for a whole group of four rows.
     rowLo_.assign(std::size_t(layer_.height) + 3, std::numeric_limits<int>::max());
     rowHi_.assign(std::size_t(layer_.height) + 3, -1);
@@ -303,7 +305,7 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
         if (a.n.z + b.n.z + c.n.z > 0.3f) continue;
         order_.push_back({a.z + b.z + c.z, std::uint32_t(t)});
     }
-    std::sort(order_.begin(), order_.end(), [](const Face& p, const Face& q) { return p.depth > q.depth; });
+    SortFarFirst();
     for (const Face& f : order_) {
         std::size_t t = f.index;
         Fill(s, verts_[tri[t * 3]], verts_[tri[t * 3 + 1]], verts_[tri[t * 3 + 2]], false);
@@ -376,6 +378,41 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
                 std::fill(layer_.row(int(j)) + rowLo_[j], layer_.row(int(j)) + rowHi_[j] + 1, 0u);
     }
     canvas.Blit(small_, {0, 0, w, h}, bx0, by0, Tint::FromColor(1, 1, 1, base.a));
+}
+
+// Sorting by the depths' bits, a byte at a time with equal bytes kept in order, beats comparing
+// them by far. That gives the one order there is when no two depths are the same (nor NaN);
+// otherwise the comparing sort decides, so that ties fall the same way as they always did.
+void MeshPainter::SortFarFirst() {
+    std::size_t n = order_.size();
+    if (n < 2) return;
+    keys_.resize(n), spare_.resize(n);
+    std::uint32_t count[4][256] = {};
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &order_[i].depth, sizeof bits);
+        // Ascending keys for descending depths.
+        std::uint32_t key = bits & 0x80000000u ? bits : ~bits & 0x7FFFFFFFu;
+        keys_[i] = std::uint64_t(key) << 32 | i;
+        for (int d = 0; d < 4; ++d) ++count[d][key >> (8 * d) & 255u];
+    }
+    std::uint64_t* from = keys_.data();
+    std::uint64_t* to = spare_.data();
+    for (int d = 0; d < 4; ++d) {
+        if (count[d][keys_[0] >> (32 + 8 * d) & 255u] == n) continue;  // every key has this byte
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : count[d]) at += std::exchange(c, at);
+        for (std::size_t i = 0; i < n; ++i) to[count[d][from[i] >> (32 + 8 * d) & 255u]++] = from[i];
+        std::swap(from, to);
+    }
+    faces_.resize(n);
+    bool ties = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        faces_[i] = order_[std::uint32_t(from[i])];
+        if (i > 0 && !(faces_[i - 1].depth > faces_[i].depth)) ties = true;
+    }
+    if (ties) std::sort(order_.begin(), order_.end(), [](const Face& p, const Face& q) { return p.depth > q.depth; });
+    else order_.swap(faces_);
 }
 
 MeshPainter::Painted& MeshPainter::Slot(const Mesh& mesh) {

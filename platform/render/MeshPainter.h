@@ -55,8 +55,10 @@ private:
         float depth;  // the sum of its corners' depths
         std::uint32_t index;
     };
+    void SortFarFirst();
     std::vector<V> verts_;
-    std::vector<Face> order_;
+    std::vector<Face> order_, faces_;
+    std::vector<std::uint64_t> keys_, spare_;
     std::vector<int> rowLo_, rowHi_;  // the samples painted on each row of the layer
     Raster layer_;
     std::vector<Painted> painted_;
