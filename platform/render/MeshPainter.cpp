@@ -16,6 +16,13 @@ namespace {
 
 constexpr int kSuper = 2;  // samples per pixel along each axis
 constexpr std::uint32_t kInk = 0xFF2B2440u;
+constexpr int kBand = 64;  // sample rows painted and filtered together
+
+// The sample rows a face with corners at these heights may touch, of the layer's `rows`.
+void SampleRows(float ay, float by, float cy, int rows, int& y0, int& y1) {
+    y0 = std::max(0, int(std::floor(std::min({ay, by, cy}))));
+    y1 = std::min(rows - 1, int(std::ceil(std::max({ay, by, cy}))));
+}
 
 }  // namespace
 
@@ -107,9 +114,10 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool ink) {
     if (std::fabs(area) < 1e-6f) return;
     int x0 = std::max(0, int(std::floor(std::min({ax, bx, cx}))));
     int x1 = std::min(layer_.width - 1, int(std::ceil(std::max({ax, bx, cx}))));
-    int y0 = std::max(0, int(std::floor(std::min({ay, by, cy}))));
-    int y1 = std::min(layer_.height - 1, int(std::ceil(std::max({ay, by, cy}))));
-    if (ink && AllPainted(layer_, x0, x1, y0, y1)) return;  // wholly under the lit faces
+    int y0, y1;
+    SampleRows(ay, by, cy, rows_, y0, y1);
+    y0 = std::max(y0, top_), y1 = std::min(y1, bottom_);  // the band's rows of it
+    if (ink && AllPainted(layer_, x0, x1, y0 - top_, y1 - top_)) return;  // wholly under the lit faces
     float inv = 1.0f / area;
     // Barycentric weights, and so the colour, step by a constant per pixel along a row.
     float d0x = -(cy - by) * inv, d1x = -(ay - cy) * inv, d2x = -d0x - d1x;
@@ -163,8 +171,8 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool ink) {
         if (!rows) continue;
         __m128i xa = _mm_add_epi32(from, left), xb = _mm_add_epi32(to, left);
         // The samples painted on each row (the lists have room for the four rows past the last).
-        __m128i* lows = reinterpret_cast<__m128i*>(rowLo_.data() + y);
-        __m128i* highs = reinterpret_cast<__m128i*>(rowHi_.data() + y);
+        __m128i* lows = reinterpret_cast<__m128i*>(rowLo_.data() + (y - top_));
+        __m128i* highs = reinterpret_cast<__m128i*>(rowHi_.data() + (y - top_));
         __m128i lowNow = _mm_loadu_si128(lows), highNow = _mm_loadu_si128(highs);
         _mm_storeu_si128(lows, Pick(_mm_and_si128(paint, _mm_cmplt_epi32(xa, lowNow)), xa, lowNow));
         _mm_storeu_si128(highs, Pick(_mm_and_si128(paint, _mm_cmpgt_epi32(xb, highNow)), xb, highNow));
@@ -176,7 +184,7 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool ink) {
         int n[4];
         for (int i = 0; i < 4; ++i) {
             bool on = rows >> i & 1;
-            at[i] = layer_.row(on ? y + i : y + lead) + (on ? sa[i] : sa[lead]);
+            at[i] = layer_.row((on ? y + i : y + lead) - top_) + (on ? sa[i] : sa[lead]);
             n[i] = on ? sb[i] - sa[i] + 1 : 0;
         }
         if (ink) {
@@ -198,9 +206,10 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool ink) {
 #else
     // Paints samples xa..xb of row y, the weights being those of sample x0.
     auto span = [&](int y, int xa, int xb, float w0, float w1, float w2) {
-        std::uint32_t* row = layer_.row(y);
-        rowLo_[std::size_t(y)] = std::min(rowLo_[std::size_t(y)], xa);
-        rowHi_[std::size_t(y)] = std::max(rowHi_[std::size_t(y)], xb);
+        std::uint32_t* row = layer_.row(y - top_);
+        std::size_t j = std::size_t(y - top_);
+        rowLo_[j] = std::min(rowLo_[j], xa);
+        rowHi_[j] = std::max(rowHi_[j], xb);
         if (ink) {
             for (int x = xa; x <= xb; ++x)
                 if (row[x] == 0) row[x] = kInk;
@@ -284,15 +293,7 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
     int w = bx1 - bx0, h = by1 - by0;
     if (!canvas.Touches({bx0, by0, w, h})) return;  // outside what this frame redraws
     offX_ = float(bx0), offY_ = float(by0);
-    // The sample layer is all clear between paints (only what was painted is cleared after),
-    // so it is never cleared whole; it only grows, and has three samples to spare past its
-    // last row for the rows painted four samples at a time.
-    layer_.width = w * kSuper, layer_.height = h * kSuper;
-    std::size_t samples = std::size_t(layer_.width) * std::size_t(layer_.height);
-    if (layer_.pixels.size() < samples + 3) layer_.pixels.resize(samples + 3, 0);
-    // Room past the last row for a whole group of four rows.
-    rowLo_.assign(std::size_t(layer_.height) + 3, std::numeric_limits<int>::max());
-    rowHi_.assign(std::size_t(layer_.height) + 3, -1);
+    rows_ = h * kSuper;
     float s = float(kSuper);
 
     const auto& tri = mesh.triangles;
@@ -306,76 +307,118 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
         order_.push_back({a.z + b.z + c.z, std::uint32_t(t)});
     }
     SortFarFirst();
-    for (const Face& f : order_) {
-        std::size_t t = f.index;
-        Fill(s, verts_[tri[t * 3]], verts_[tri[t * 3 + 1]], verts_[tri[t * 3 + 2]], false);
-    }
-
     // The ink silhouette: the triangles of the rim (the lit faces cover the rest) pushed out
     // along their screen-space normals. It goes under the lit faces, which is the same as
     // painting it first, and a triangle wholly under them costs only that look.
+    inks_.clear();
     if (outlinePx > 0) {
+        pushed_ = verts_;
+        for (V& e : pushed_) {
+            float nx = e.n.x, ny = -e.n.y;
+            e.x += nx * outlinePx;
+            e.y += ny * outlinePx;
+        }
         for (std::size_t t = 0; t < count; ++t) {
             const V &a = verts_[tri[t * 3]], &b = verts_[tri[t * 3 + 1]], &c = verts_[tri[t * 3 + 2]];
             if (std::min({std::fabs(a.n.z), std::fabs(b.n.z), std::fabs(c.n.z)}) > 0.5f) continue;
             if (a.n.z + b.n.z + c.n.z > 0.3f) continue;  // the far side's rim lies inside the near one's
-            V e[3];
-            for (int k = 0; k < 3; ++k) {
-                e[k] = verts_[tri[t * 3 + std::size_t(k)]];
-                float nx = e[k].n.x, ny = -e[k].n.y;
-                e[k].x += nx * outlinePx;
-                e[k].y += ny * outlinePx;
-            }
-            Fill(s, e[0], e[1], e[2], true);
+            inks_.push_back(std::uint32_t(t));
         }
     }
 
-    // Box-filter the samples down to one pixel each, only where something was painted, and
-    // clear those samples for the next paint.
+    // The samples are painted, filtered and cleared a band of rows at a time, so that a band's
+    // samples stay in the cache from the first face to the filter. Each band paints the faces
+    // with rows in it, in the same order: the lit faces far first, then the ink.
+    int bands = (rows_ + kBand - 1) / kBand;
+    bandAt_.assign(std::size_t(bands) + 1, 0);
+    spans_.clear();
+    auto bin = [&](const V& a, const V& b, const V& c, std::uint32_t entry) {
+        int y0, y1;
+        SampleRows((a.y - offY_) * s, (b.y - offY_) * s, (c.y - offY_) * s, rows_, y0, y1);
+        if (y1 < y0) return;
+        spans_.push_back({entry, y0 / kBand, y1 / kBand});
+        for (int k = y0 / kBand; k <= y1 / kBand; ++k) ++bandAt_[std::size_t(k) + 1];
+    };
+    for (const Face& f : order_) bin(verts_[tri[f.index * 3]], verts_[tri[f.index * 3 + 1]], verts_[tri[f.index * 3 + 2]], f.index);
+    for (std::uint32_t t : inks_) bin(pushed_[tri[t * 3]], pushed_[tri[t * 3 + 1]], pushed_[tri[t * 3 + 2]], t | kInkFace);
+    for (int k = 0; k < bands; ++k) bandAt_[std::size_t(k) + 1] += bandAt_[std::size_t(k)];
+    banded_.resize(bandAt_.back());
+    fillAt_.assign(bandAt_.begin(), bandAt_.end() - 1);
+    for (const BandSpan& b : spans_)
+        for (int k = b.first; k <= b.last; ++k) banded_[fillAt_[std::size_t(k)]++] = b.entry;
+
+    // The sample layer holds one band. It is all clear between bands (only what was painted
+    // is cleared after), so it is never cleared whole; it only grows, and has three samples to
+    // spare past its last row for the rows painted four samples at a time.
+    layer_.width = w * kSuper, layer_.height = std::min(rows_, kBand);
+    std::size_t samples = std::size_t(layer_.width) * std::size_t(layer_.height);
+    if (layer_.pixels.size() < samples + 3) layer_.pixels.resize(samples + 3, 0);
+    // Room past the last row for a whole group of four rows.
+    rowLo_.assign(std::size_t(layer_.height) + 3, std::numeric_limits<int>::max());
+    rowHi_.assign(std::size_t(layer_.height) + 3, -1);
+
     Painted& keep = Slot(mesh);
     keep.Keep(mesh, at, base, gloss, outlinePx, clip);
     keep.x = bx0, keep.y = by0;
     Raster& small_ = keep.picture;
-    small_.Resize(w, h, 0);
-    for (int y = 0; y < h; ++y) {
-        std::size_t j0 = std::size_t(y) * kSuper;
-        int lo = std::numeric_limits<int>::max(), hi = -1;
-        for (std::size_t j = j0; j < j0 + kSuper; ++j) lo = std::min(lo, rowLo_[j]), hi = std::max(hi, rowHi_[j]);
-        if (hi < lo) continue;
-        int xa = lo / kSuper, xb = hi / kSuper;
-        std::uint32_t* out = small_.row(y);
-        const std::uint32_t* in0 = layer_.row(int(j0));
-        const std::uint32_t* in1 = layer_.row(int(j0) + 1);
-        int x = xa;
-#if defined(__SSE2__)
-        static_assert(kSuper == 2, "the vector filter averages 2 x 2 samples");
-        // Two pixels at a time: the rows added, then each pixel's two columns, then / 4.
-        const __m128i zero = _mm_setzero_si128();
-        for (; x + 1 <= xb; x += 2) {
-            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in0 + x * 2));
-            __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in1 + x * 2));
-            __m128i lo16 = _mm_add_epi16(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
-            __m128i hi16 = _mm_add_epi16(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
-            __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo16, hi16), _mm_unpackhi_epi64(lo16, hi16));
-            sum = _mm_srli_epi16(sum, 2);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(sum, sum));
+    small_.width = w, small_.height = h;
+    small_.pixels.resize(std::size_t(w) * std::size_t(h));  // every pixel is written below
+    for (int band = 0; band < bands; ++band) {
+        top_ = band * kBand, bottom_ = std::min(rows_, top_ + kBand) - 1;
+        for (std::size_t i = bandAt_[std::size_t(band)]; i < bandAt_[std::size_t(band) + 1]; ++i) {
+            std::uint32_t e = banded_[i], t = e & ~kInkFace;
+            const std::vector<V>& from = e & kInkFace ? pushed_ : verts_;
+            Fill(s, from[tri[t * 3]], from[tri[t * 3 + 1]], from[tri[t * 3 + 2]], (e & kInkFace) != 0);
         }
-#endif
-        for (; x <= xb; ++x) {
-            std::uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
-            for (int j = 0; j < kSuper; ++j) {
-                const std::uint32_t* in = layer_.row(int(j0) + j) + x * kSuper;
-                for (int i = 0; i < kSuper; ++i) {
-                    std::uint32_t p = in[i];
-                    sa += p >> 24, sr += (p >> 16) & 255u, sg += (p >> 8) & 255u, sb += p & 255u;
-                }
+        // Box-filter the band's samples down to one pixel each, only where something was
+        // painted, and clear those samples for the next band.
+        for (int y = top_ / kSuper; y <= bottom_ / kSuper; ++y) {
+            std::size_t j0 = std::size_t(y * kSuper - top_);
+            std::uint32_t* out = small_.row(y);
+            int lo = std::numeric_limits<int>::max(), hi = -1;
+            for (std::size_t j = j0; j < j0 + kSuper; ++j) lo = std::min(lo, rowLo_[j]), hi = std::max(hi, rowHi_[j]);
+            if (hi < lo) {
+                std::fill(out, out + w, 0u);
+                continue;
             }
-            constexpr std::uint32_t d = kSuper * kSuper;
-            out[x] = ((sa / d) << 24) | ((sr / d) << 16) | ((sg / d) << 8) | (sb / d);
+            int xa = lo / kSuper, xb = hi / kSuper;
+            std::fill(out, out + xa, 0u);
+            std::fill(out + xb + 1, out + w, 0u);
+            const std::uint32_t* in0 = layer_.row(int(j0));
+            const std::uint32_t* in1 = layer_.row(int(j0) + 1);
+            int x = xa;
+#if defined(__SSE2__)
+            static_assert(kSuper == 2, "the vector filter averages 2 x 2 samples");
+            // Two pixels at a time: the rows added, then each pixel's two columns, then / 4.
+            const __m128i zero = _mm_setzero_si128();
+            for (; x + 1 <= xb; x += 2) {
+                __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in0 + x * 2));
+                __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in1 + x * 2));
+                __m128i lo16 = _mm_add_epi16(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+                __m128i hi16 = _mm_add_epi16(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+                __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo16, hi16), _mm_unpackhi_epi64(lo16, hi16));
+                sum = _mm_srli_epi16(sum, 2);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(sum, sum));
+            }
+#endif
+            for (; x <= xb; ++x) {
+                std::uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
+                for (int j = 0; j < kSuper; ++j) {
+                    const std::uint32_t* in = layer_.row(int(j0) + j) + x * kSuper;
+                    for (int i = 0; i < kSuper; ++i) {
+                        std::uint32_t p = in[i];
+                        sa += p >> 24, sr += (p >> 16) & 255u, sg += (p >> 8) & 255u, sb += p & 255u;
+                    }
+                }
+                constexpr std::uint32_t d = kSuper * kSuper;
+                out[x] = ((sa / d) << 24) | ((sr / d) << 16) | ((sg / d) << 8) | (sb / d);
+            }
+            for (std::size_t j = j0; j < j0 + kSuper; ++j) {
+                if (rowHi_[j] >= rowLo_[j])
+                    std::fill(layer_.row(int(j)) + rowLo_[j], layer_.row(int(j)) + rowHi_[j] + 1, 0u);
+                rowLo_[j] = std::numeric_limits<int>::max(), rowHi_[j] = -1;
+            }
         }
-        for (std::size_t j = j0; j < j0 + kSuper; ++j)
-            if (rowHi_[j] >= rowLo_[j])
-                std::fill(layer_.row(int(j)) + rowLo_[j], layer_.row(int(j)) + rowHi_[j] + 1, 0u);
     }
     canvas.Blit(small_, {0, 0, w, h}, bx0, by0, Tint::FromColor(1, 1, 1, base.a));
 }
