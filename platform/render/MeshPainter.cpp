@@ -19,7 +19,7 @@ constexpr std::uint32_t kInk = 0xFF2B2440u;
 constexpr int kBand = 64;  // sample rows painted and filtered together
 
 // The sample rows a face with corners at these heights may touch, of the layer's `rows`.
-void SampleRows(float ay, float by, float cy, int rows, int& y0, int& y1) {
+inline void SampleRows(float ay, float by, float cy, int rows, int& y0, int& y1) {
     y0 = std::max(0, int(std::floor(std::min({ay, by, cy}))));
     y1 = std::min(rows - 1, int(std::ceil(std::max({ay, by, cy}))));
 }
@@ -63,14 +63,14 @@ bool AllPainted(const Raster& layer, int x0, int x1, int y0, int y1) {
 namespace {
 
 // Four rows of a face at once, four samples of each at a time, so that the rows' colour sums
-// run side by side and no row waits on a branch of its own. Row i has n[i] samples from at[i]
-// on (none for a row the face misses, which points at a painted row and writes it back as it
-// is); a row that is done writes its last four samples back as they are, and a row's last
-// four may reach three samples past it, for which the layer has room. Lit rows: cv[i] holds
+// run side by side and no row waits on a branch of its own. Row i has n[i] samples from
+// base + at[i] on (none for a row the face misses, which writes the first four samples of the
+// layer back as they are); a row that is done writes its last four samples back as they are,
+// and a row's last four may reach three samples past it, for which the layer has room. Lit rows: cv[i] holds
 // the first sample's blue, green, red and 255 (alpha), each sample is the one before plus dv,
 // rounded and clamped as a single sample would be. Ink goes only where nothing is yet.
 template <bool kInkUnder>
-inline void PaintRows(std::uint32_t* const at[4], const int n[4], __m128 cv[4], __m128 dv) {
+inline void PaintRows(std::uint32_t* base, const std::int32_t at[4], const std::int32_t n[4], __m128 cv[4], __m128 dv) {
     const __m128i lanes = _mm_set_epi32(3, 2, 1, 0), zero = _mm_setzero_si128(),
                   ink = _mm_set1_epi32(std::int32_t(kInk));
     const __m128 full = _mm_set1_ps(255.0f);
@@ -82,7 +82,7 @@ inline void PaintRows(std::uint32_t* const at[4], const int n[4], __m128 cv[4], 
     for (int i = 0; i < 4; ++i) last[i] = std::max(0, (n[i] - 1) & ~3);
     for (int off = 0; off < most; off += 4) {
         for (int i = 0; i < 4; ++i) {
-            auto* p = reinterpret_cast<__m128i*>(at[i] + std::min(off, last[i]));
+            auto* p = reinterpret_cast<__m128i*>(base + at[i] + std::min(off, last[i]));
             __m128i in = _mm_cmpgt_epi32(_mm_set1_epi32(n[i] - off), lanes);
             __m128i old = _mm_loadu_si128(p), now;
             if constexpr (kInkUnder) {
@@ -136,6 +136,7 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool ink) {
     const __m128 vay = _mm_set1_ps(ay), vby = _mm_set1_ps(by), vcy = _mm_set1_ps(cy), vinv = _mm_set1_ps(inv);
     const float dx[3] = {d0x, d1x, d2x};
     const __m128i lanes = _mm_set_epi32(3, 2, 1, 0), left = _mm_set1_epi32(x0);
+    const __m128i laneRows = _mm_set_epi32(3 * layer_.width, 2 * layer_.width, layer_.width, 0);
     // Lit rows start from their first sample's weights, blended as the colour of that sample.
     const __m128 vd0 = _mm_set1_ps(d0x), vd1 = _mm_set1_ps(d1x), vd2 = _mm_set1_ps(d2x);
     const __m128 r0 = _mm_set1_ps(cr[0]), r1 = _mm_set1_ps(cr[1]), r2 = _mm_set1_ps(cr[2]);
@@ -176,19 +177,14 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool ink) {
         __m128i lowNow = _mm_loadu_si128(lows), highNow = _mm_loadu_si128(highs);
         _mm_storeu_si128(lows, Pick(_mm_and_si128(paint, _mm_cmplt_epi32(xa, lowNow)), xa, lowNow));
         _mm_storeu_si128(highs, Pick(_mm_and_si128(paint, _mm_cmpgt_epi32(xb, highNow)), xb, highNow));
-        alignas(16) std::int32_t sa[4], sb[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(sa), xa);
-        _mm_store_si128(reinterpret_cast<__m128i*>(sb), xb);
-        int lead = rows & 1 ? 0 : rows & 2 ? 1 : rows & 4 ? 2 : 3;
-        std::uint32_t* at[4];
-        int n[4];
-        for (int i = 0; i < 4; ++i) {
-            bool on = rows >> i & 1;
-            at[i] = layer_.row((on ? y + i : y + lead) - top_) + (on ? sa[i] : sa[lead]);
-            n[i] = on ? sb[i] - sa[i] + 1 : 0;
-        }
+        // Where each row's samples start in the layer, and how many; nothing for rows not painted.
+        alignas(16) std::int32_t at[4], n[4];
+        __m128i rowAt = _mm_add_epi32(_mm_set1_epi32((y - top_) * layer_.width), laneRows);
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(paint, _mm_add_epi32(rowAt, xa)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(n),
+                        _mm_and_si128(paint, _mm_sub_epi32(_mm_sub_epi32(xb, xa), _mm_set1_epi32(-1))));
         if (ink) {
-            PaintRows<true>(at, n, nullptr, dv);
+            PaintRows<true>(layer_.pixels.data(), at, n, nullptr, dv);
             continue;
         }
         // Lit colours are within 0..1, so blends of them stay in range but for rounding.
@@ -201,7 +197,7 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool ink) {
         // Each row's first sample: blue, green, red and alpha side by side.
         __m128 first[4] = {blend(b0, b1, b2), blend(g0, g1, g2), blend(r0, r1, r2), opaque};
         _MM_TRANSPOSE4_PS(first[0], first[1], first[2], first[3]);
-        PaintRows<false>(at, n, first, dv);
+        PaintRows<false>(layer_.pixels.data(), at, n, first, dv);
     }
 #else
     // Paints samples xa..xb of row y, the weights being those of sample x0.
