@@ -106,10 +106,8 @@ inline __m128i Pick(__m128i take, __m128i a, __m128i b) {
 }  // namespace
 #endif
 
-void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool ink) {
-    float ax = (a.x - offX_) * s, ay = (a.y - offY_) * s;
-    float bx = (b.x - offX_) * s, by = (b.y - offY_) * s;
-    float cx = (c.x - offX_) * s, cy = (c.y - offY_) * s;
+void MeshPainter::Fill(const Corner& a, const Corner& b, const Corner& c, bool ink) {
+    float ax = a.x, ay = a.y, bx = b.x, by = b.y, cx = c.x, cy = c.y;
     float area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
     if (std::fabs(area) < 1e-6f) return;
     int x0 = std::max(0, int(std::floor(std::min({ax, bx, cx}))));
@@ -121,9 +119,7 @@ void MeshPainter::Fill(float s, const V& a, const V& b, const V& c, bool ink) {
     float inv = 1.0f / area;
     // Barycentric weights, and so the colour, step by a constant per pixel along a row.
     float d0x = -(cy - by) * inv, d1x = -(ay - cy) * inv, d2x = -d0x - d1x;
-    float cr[3] = {a.c.r * 255.0f, b.c.r * 255.0f, c.c.r * 255.0f};
-    float cg[3] = {a.c.g * 255.0f, b.c.g * 255.0f, c.c.g * 255.0f};
-    float cb[3] = {a.c.b * 255.0f, b.c.b * 255.0f, c.c.b * 255.0f};
+    float cr[3] = {a.r, b.r, c.r}, cg[3] = {a.g, b.g, c.g}, cb[3] = {a.b, b.b, c.b};
     float drx = cr[0] * d0x + cr[1] * d1x + cr[2] * d2x;
     float dgx = cg[0] * d0x + cg[1] * d1x + cg[2] * d2x;
     float dbx = cb[0] * d0x + cb[1] * d1x + cb[2] * d2x;
@@ -306,13 +302,21 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
     // The ink silhouette: the triangles of the rim (the lit faces cover the rest) pushed out
     // along their screen-space normals. It goes under the lit faces, which is the same as
     // painting it first, and a triangle wholly under them costs only that look.
+    // Each corner in samples, with its colour in 0..255, worked out once for all its faces.
+    corners_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const V& v = verts_[i];
+        corners_[i] = {(v.x - offX_) * s, (v.y - offY_) * s, v.c.r * 255.0f, v.c.g * 255.0f, v.c.b * 255.0f};
+    }
     inks_.clear();
     if (outlinePx > 0) {
-        pushed_ = verts_;
-        for (V& e : pushed_) {
+        pushed_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            V e = verts_[i];
             float nx = e.n.x, ny = -e.n.y;
             e.x += nx * outlinePx;
             e.y += ny * outlinePx;
+            pushed_[i] = {(e.x - offX_) * s, (e.y - offY_) * s, 0, 0, 0};
         }
         for (std::size_t t = 0; t < count; ++t) {
             const V &a = verts_[tri[t * 3]], &b = verts_[tri[t * 3 + 1]], &c = verts_[tri[t * 3 + 2]];
@@ -328,14 +332,15 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
     int bands = (rows_ + kBand - 1) / kBand;
     bandAt_.assign(std::size_t(bands) + 1, 0);
     spans_.clear();
-    auto bin = [&](const V& a, const V& b, const V& c, std::uint32_t entry) {
+    auto bin = [&](const Corner& a, const Corner& b, const Corner& c, std::uint32_t entry) {
         int y0, y1;
-        SampleRows((a.y - offY_) * s, (b.y - offY_) * s, (c.y - offY_) * s, rows_, y0, y1);
+        SampleRows(a.y, b.y, c.y, rows_, y0, y1);
         if (y1 < y0) return;
         spans_.push_back({entry, y0 / kBand, y1 / kBand});
         for (int k = y0 / kBand; k <= y1 / kBand; ++k) ++bandAt_[std::size_t(k) + 1];
     };
-    for (const Face& f : order_) bin(verts_[tri[f.index * 3]], verts_[tri[f.index * 3 + 1]], verts_[tri[f.index * 3 + 2]], f.index);
+    for (const Face& f : order_)
+        bin(corners_[tri[f.index * 3]], corners_[tri[f.index * 3 + 1]], corners_[tri[f.index * 3 + 2]], f.index);
     for (std::uint32_t t : inks_) bin(pushed_[tri[t * 3]], pushed_[tri[t * 3 + 1]], pushed_[tri[t * 3 + 2]], t | kInkFace);
     for (int k = 0; k < bands; ++k) bandAt_[std::size_t(k) + 1] += bandAt_[std::size_t(k)];
     banded_.resize(bandAt_.back());
@@ -363,8 +368,8 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
         top_ = band * kBand, bottom_ = std::min(rows_, top_ + kBand) - 1;
         for (std::size_t i = bandAt_[std::size_t(band)]; i < bandAt_[std::size_t(band) + 1]; ++i) {
             std::uint32_t e = banded_[i], t = e & ~kInkFace;
-            const std::vector<V>& from = e & kInkFace ? pushed_ : verts_;
-            Fill(s, from[tri[t * 3]], from[tri[t * 3 + 1]], from[tri[t * 3 + 2]], (e & kInkFace) != 0);
+            const std::vector<Corner>& from = e & kInkFace ? pushed_ : corners_;
+            Fill(from[tri[t * 3]], from[tri[t * 3 + 1]], from[tri[t * 3 + 2]], (e & kInkFace) != 0);
         }
         // Box-filter the band's samples down to one pixel each, only where something was
         // painted, and clear those samples for the next band.

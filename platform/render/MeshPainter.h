@@ -49,8 +49,12 @@ private:
     };
     static constexpr std::size_t kKept = 4;  // meshes whose pictures are kept
     Painted& Slot(const Mesh& mesh);
-    // Paints a face's samples: lit, or with ink only where nothing is yet.
-    void Fill(float scale, const V& a, const V& b, const V& c, bool ink);
+    // A corner in samples of the layer, and its colour in 0..255.
+    struct Corner {
+        float x, y, r, g, b;
+    };
+    // Paints a face's samples in the band: lit, or with ink only where nothing is yet.
+    void Fill(const Corner& a, const Corner& b, const Corner& c, bool ink);
     struct Face {
         float depth;  // the sum of its corners' depths
         std::uint32_t index;
@@ -62,7 +66,8 @@ private:
         int first, last;
     };
     static constexpr std::uint32_t kInkFace = 0x80000000u;  // an entry of an ink triangle
-    std::vector<V> verts_, pushed_;  // pushed_: the corners of the ink, pushed out
+    std::vector<V> verts_;
+    std::vector<Corner> corners_, pushed_;  // pushed_: the corners of the ink, pushed out
     std::vector<Face> order_, faces_;
     std::vector<std::uint64_t> keys_, spare_;
     std::vector<std::uint32_t> inks_, banded_;  // banded_: each band's entries, in order
