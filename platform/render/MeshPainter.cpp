@@ -385,11 +385,11 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
             int xa = lo / kSuper, xb = hi / kSuper;
             std::fill(out, out + xa, 0u);
             std::fill(out + xb + 1, out + w, 0u);
-            const std::uint32_t* in0 = layer_.row(int(j0));
-            const std::uint32_t* in1 = layer_.row(int(j0) + 1);
             int x = xa;
 #if defined(__SSE2__)
             static_assert(kSuper == 2, "the vector filter averages 2 x 2 samples");
+            const std::uint32_t* in0 = layer_.row(int(j0));
+            const std::uint32_t* in1 = layer_.row(int(j0) + 1);
             // Two pixels at a time: the rows added, then each pixel's two columns, then / 4.
             const __m128i zero = _mm_setzero_si128();
             for (; x + 1 <= xb; x += 2) {
