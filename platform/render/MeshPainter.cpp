@@ -64,11 +64,12 @@ namespace {
 
 // Four rows of a face at once, four samples of each at a time, so that the rows' colour sums
 // run side by side and no row waits on a branch of its own. Row i has n[i] samples from
-// base + at[i] on (none for a row the face misses, which writes the first four samples of the
-// layer back as they are); a row that is done writes its last four samples back as they are,
-// and a row's last four may reach three samples past it, for which the layer has room. Lit rows: cv[i] holds
-// the first sample's blue, green, red and 255 (alpha), each sample is the one before plus dv,
-// rounded and clamped as a single sample would be. Ink goes only where nothing is yet.
+// base + at[i] on (none for a row the face misses, which writes the layer's first four samples
+// back as they are); a row that is done writes its last four samples back as they are, and a
+// row's last four may reach three samples past it, for which the layer has room.
+// Lit rows: cv[i] holds the first sample's blue, green, red and 255 (alpha); each sample is
+// the one before plus dv, rounded and clamped as a single sample would be. Ink goes only where
+// nothing is yet.
 template <bool kInkUnder>
 inline void PaintRows(std::uint32_t* base, const std::int32_t at[4], const std::int32_t n[4], __m128 cv[4], __m128 dv) {
     const __m128i lanes = _mm_set_epi32(3, 2, 1, 0), zero = _mm_setzero_si128(),
@@ -167,7 +168,7 @@ void MeshPainter::Fill(const Corner& a, const Corner& b, const Corner& c, bool i
         int rows = _mm_movemask_ps(_mm_castsi128_ps(paint));
         if (!rows) continue;
         __m128i xa = _mm_add_epi32(from, left), xb = _mm_add_epi32(to, left);
-        // The samples painted on each row (the lists have room for the four rows past the last).
+        // The samples painted on each row (the lists have room for four rows from the last on).
         __m128i* lows = reinterpret_cast<__m128i*>(rowLo_.data() + (y - top_));
         __m128i* highs = reinterpret_cast<__m128i*>(rowHi_.data() + (y - top_));
         __m128i lowNow = _mm_loadu_si128(lows), highNow = _mm_loadu_si128(highs);
@@ -354,7 +355,7 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
     layer_.width = w * kSuper, layer_.height = std::min(rows_, kBand);
     std::size_t samples = std::size_t(layer_.width) * std::size_t(layer_.height);
     if (layer_.pixels.size() < samples + 3) layer_.pixels.resize(samples + 3, 0);
-    // Room past the last row for a whole group of four rows.
+    // Room for a group of four rows from the last row on.
     rowLo_.assign(std::size_t(layer_.height) + 3, std::numeric_limits<int>::max());
     rowHi_.assign(std::size_t(layer_.height) + 3, -1);
 
