@@ -42,6 +42,9 @@ namespace {
 
 // Whether every sample of the box already holds a colour (nothing painted is 0).
 bool AllPainted(const Raster& layer, int x0, int x1, int y0, int y1) {
+    if (y1 < y0 || x1 < x0) return true;
+    // A triangle of the rim mostly sticks out past a corner of its box: look there first.
+    if (!layer.row(y0)[x0] || !layer.row(y0)[x1] || !layer.row(y1)[x0] || !layer.row(y1)[x1]) return false;
     for (int y = y0; y <= y1; ++y) {
         const std::uint32_t* row = layer.row(y);
         int x = x0;
