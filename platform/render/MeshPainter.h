@@ -49,15 +49,33 @@ private:
     };
     static constexpr std::size_t kKept = 4;  // meshes whose pictures are kept
     Painted& Slot(const Mesh& mesh);
-    void Fill(float scale, const V& a, const V& b, const V& c, bool solid, std::uint32_t ink);
+    // A corner in samples of the layer, and its colour in 0..255.
+    struct Corner {
+        float x, y, r, g, b;
+    };
+    // Paints a face's samples in the band: lit, or with ink only where nothing is yet.
+    void Fill(const Corner& a, const Corner& b, const Corner& c, bool ink);
     struct Face {
         float depth;  // the sum of its corners' depths
         std::uint32_t index;
     };
+    void SortFarFirst();
+    // A face of a band: the face's entry and its first and last bands.
+    struct BandSpan {
+        std::uint32_t entry;
+        int first, last;
+    };
+    static constexpr std::uint32_t kInkFace = 0x80000000u;  // an entry of an ink triangle
     std::vector<V> verts_;
-    std::vector<Face> order_;
+    std::vector<Corner> corners_, pushed_;  // pushed_: the corners of the ink, pushed out
+    std::vector<Face> order_, faces_;
+    std::vector<std::uint64_t> keys_, spare_;
+    std::vector<std::uint32_t> inks_, banded_;  // banded_: each band's entries, in order
+    std::vector<std::size_t> bandAt_, fillAt_;  // where each band's entries start
+    std::vector<BandSpan> spans_;
     std::vector<int> rowLo_, rowHi_;  // the samples painted on each row of the layer
-    Raster layer_;
+    Raster layer_;  // the samples of the band being painted
+    int rows_ = 0, top_ = 0, bottom_ = 0;  // all the sample rows, and the band's first and last
     std::vector<Painted> painted_;
     std::uint64_t clock_ = 0;
     float offX_ = 0, offY_ = 0;
