@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/PictureStore.h"
 #include "platform/sdl/SvgRaster.h"
 
 namespace sw {
@@ -52,11 +51,9 @@ void PictureMaker::Run() {
         busy_ = true;
         lock.unlock();
         Made m{order.sprite, {}, false};
-        if (!(store_ && store_->Read(order.hash, order.w, order.h, m.raster, m.opaque)) &&
-            RasteriseSvg(*order.svg, order.w, order.h, m.raster)) {
-            m.opaque = RasterOpaque(m.raster);
-            if (store_) store_->Write(order.hash, order.w, order.h, m.raster, m.opaque);
-        }
+        bool rasterised = false;
+        if (!StoredOrRasterised(store_, order.hash, *order.svg, order.w, order.h, m.raster, m.opaque, rasterised))
+            m.raster = Raster{};
         lock.lock();
         made_.push_back(std::move(m));
         busy_ = false;

@@ -256,7 +256,6 @@ void SdlBackend::SceneLoaded(Engine& engine) {
     int w, h;
     ScreenSize(w, h);
     canvas_.Resize(w, h);
-    engine.camera().setScreenSize(w, h);
     scene_->Warm(engine, canvas_);
 }
 

@@ -173,15 +173,10 @@ bool SpriteCache::Rasterise(Entry& e, float pxPerUnit, Level& out) {
     int w, h;
     SvgPictureSize(e.size, pxPerUnit, w, h);
     ++picturesMade_;
-    if (store_ && store_->Read(e.hash, w, h, out.raster, out.opaque)) {
-        out.pxPerUnit = float(out.raster.width) / e.size.x;
-        return true;
-    }
-    if (!RasteriseSvg(*e.data, w, h, out.raster)) return false;
-    ++rasterisations_;
+    bool rasterised = false;
+    if (!StoredOrRasterised(store_, e.hash, *e.data, w, h, out.raster, out.opaque, rasterised)) return false;
+    if (rasterised) ++rasterisations_;
     out.pxPerUnit = float(out.raster.width) / e.size.x;
-    out.opaque = RasterOpaque(out.raster);
-    if (store_) store_->Write(e.hash, w, h, out.raster, out.opaque);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/PictureStore.h"
 #include "platform/sdl/SurfaceRaster.h"
 
 namespace sw {
@@ -14,6 +15,17 @@ void SvgPictureSize(Vec2 size, float pxPerUnit, int& w, int& h) {
     pxPerUnit = std::min(pxPerUnit, float(kMaxSvgSide) / std::max(size.x, size.y));
     w = std::max(1, int(std::lround(size.x * pxPerUnit)));
     h = std::max(1, int(std::lround(size.y * pxPerUnit)));
+}
+
+bool StoredOrRasterised(const PictureStore* store, std::uint64_t hash, const std::string& data, int w, int h,
+                        Raster& out, bool& opaque, bool& rasterised) {
+    rasterised = false;
+    if (store && store->Read(hash, w, h, out, opaque)) return true;
+    if (!RasteriseSvg(data, w, h, out)) return false;
+    rasterised = true;
+    opaque = RasterOpaque(out);
+    if (store) store->Write(hash, w, h, out, opaque);
+    return true;
 }
 
 bool RasteriseSvg(const std::string& data, int w, int h, Raster& out) {
