@@ -5,7 +5,7 @@
 #include "platform/Api.h"
 #include "platform/Registry.h"
 #include "platform/Singleton.h"
-#include "platform/ads/AdClients.h"
+#include "platform/adnetworks/AdClients.h"
 
 using sw::ads::AdRequest;
 

@@ -8,7 +8,7 @@
 
 #include "ads/AdSizes.h"
 #include "platform/Component.h"
-#include "platform/ads/AdmobClient.h"
+#include "platform/adnetworks/AdmobClient.h"
 
 class AdmobAds : public sw::Component {
 public:

@@ -6,7 +6,8 @@
 
 void CrossPromotion::CallCrossPromoAd() {
     if (AdsArray.empty() || !AdsArray[0]) {
-        sw::Engine::Get().ContentError("CrossPromotion on \"" + object().name() + "\": AdsArray has no first panel");
+        sw::Engine::Get().ContentError("CrossPromotion on \"" + object().name() +
+                                       "\": AdsArray has no first panel");
         return;
     }
     AdsArray[0]->SetActive(true);

@@ -28,7 +28,8 @@ void Links::Read(const sw::Value& v, Links& out, sw::LoadContext& ctx) {
 
 std::string Links::FromDownload(const std::string& text) {
     std::size_t end = text.size();
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
+    while (end > 0 &&
+           (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
         --end;
     return text.substr(0, end);
 }

@@ -12,7 +12,8 @@
 
 Links* LoadCp::Entry() const {
     cpManager* m = cpManager::instance;
-    if (!m || m->destroyed() || CpID < 0 || static_cast<std::size_t>(CpID) >= m->_links.size()) return nullptr;
+    if (!m || m->destroyed() || CpID < 0 || static_cast<std::size_t>(CpID) >= m->_links.size())
+        return nullptr;
     return &m->_links[static_cast<std::size_t>(CpID)];
 }
 

@@ -8,7 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/Singleton.h"
 #include "platform/Time.h"
-#include "platform/ads/AdClients.h"
+#include "platform/adnetworks/AdClients.h"
 
 using sw::ads::ShowCompletionState;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/ads/VideoAdsClient.h"
+#include "platform/adnetworks/VideoAdsClient.h"
 
 class ZentaAds : public sw::Component,
                  public sw::ads::VideoAdsLoadListener,

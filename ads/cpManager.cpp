@@ -32,9 +32,13 @@ bool KeepText(const char* what, const std::string& url, const sw::WebResult& r, 
 
 }  // namespace
 
-void cpManager::Awake() { sw::ClaimInstance(instance, this); }
+void cpManager::Awake() {
+    sw::ClaimInstance(instance, this);
+}
 
-void cpManager::OnDestroy() { sw::ReleaseInstance(instance, this); }
+void cpManager::OnDestroy() {
+    sw::ReleaseInstance(instance, this);
+}
 
 void cpManager::Start() {
     if (instance != this) return;
@@ -102,9 +106,11 @@ bool cpManager::ReadDecimal(const std::string& text, float& out) {
 SW_COMPONENT(cpManager) {
     t.custom("_links",
              [](cpManager& m, const sw::Value& v, sw::LoadContext& ctx) {
-                 if (!v.isArray()) return ctx.Error(std::string("expected an array of entries, found ") + v.kindName());
+                 if (!v.isArray())
+                     return ctx.Error(std::string("expected an array of entries, found ") + v.kindName());
                  m._links.assign(v.asArray().size(), Links{});
-                 for (std::size_t i = 0; i < m._links.size(); ++i) Links::Read(v.asArray()[i], m._links[i], ctx);
+                 for (std::size_t i = 0; i < m._links.size(); ++i)
+                     Links::Read(v.asArray()[i], m._links[i], ctx);
              })
         .field("isAdBackendCall", &cpManager::isAdBackendCall)
         .field("AdsStatusLink", &cpManager::AdsStatusLink)

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/Gallery.h"
 #include "app/FrameLog.h"
+#include "app/Gallery.h"
 #include "app/Monkey.h"
 #include "app/Player.h"
 #include "app/Recorder.h"

@@ -1,6 +1,7 @@
 #include "app/Monkey.h"
 
-Monkey::Monkey(sw::Engine& engine, int events, unsigned seed) : engine_(engine), left_(events), rng_(seed ? seed : 7) {}
+Monkey::Monkey(sw::Engine& engine, int events, unsigned seed)
+    : engine_(engine), left_(events), rng_(seed ? seed : 7) {}
 
 void Monkey::Tick() {
     int w = engine_.camera().screenWidth(), h = engine_.camera().screenHeight();

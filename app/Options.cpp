@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cmath>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -62,28 +62,32 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         };
         std::string v;
         long long n = 0;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--help" || a == "-h") o.showHelp = true;
-        else if (a == "--no-ads") o.noAds = true;
-        else if (a == "--measure") o.measure = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--help" || a == "-h")
+            o.showHelp = true;
+        else if (a == "--no-ads")
+            o.noAds = true;
+        else if (a == "--measure")
+            o.measure = true;
         else if (a == "--gallery") {
             // A round played headless by the built-in player, pictures on the way.
             if (!value(o.gallery)) return false;
             o.headless = o.autoplay = true;
-        }
-        else if (a == "--ad-fill" || a == "--ad-failure" || a == "--ad-latency") {
+        } else if (a == "--ad-fill" || a == "--ad-failure" || a == "--ad-latency") {
             if (!value(v)) return false;
             float f;
             bool share = a != "--ad-latency";
             if (!ToNumber(v, 0, false, share ? 1 : 3600, f)) {
-                error = a + (share ? " needs a share from 0 to 1" : " needs a number of seconds from 0 to 3600") +
+                error = a +
+                        (share ? " needs a share from 0 to 1" : " needs a number of seconds from 0 to 3600") +
                         ", not \"" + v + "\"";
                 return false;
             }
             (a == "--ad-fill" ? o.adFill : a == "--ad-failure" ? o.adFailure : o.adLatency) = f;
-        }
-        else if (a == "--ad-no-fill-for") {
+        } else if (a == "--ad-no-fill-for") {
             // "S" for both networks, "admob:S" or "video:S" for one.
             if (!value(v)) return false;
             const auto colon = v.find(':');
@@ -91,40 +95,48 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             float f;
             if ((network != "" && network != "admob" && network != "video") ||
                 !ToNumber(colon == std::string::npos ? v : v.substr(colon + 1), 0, false, 1e6, f)) {
-                error = a + " needs a number of seconds, optionally after admob: or video:, not \"" + v + "\"";
+                error =
+                    a + " needs a number of seconds, optionally after admob: or video:, not \"" + v + "\"";
                 return false;
             }
             if (network != "video") o.adNoFillAdmob = f;
             if (network != "admob") o.adNoFillVideo = f;
-        }
-        else if (a == "--scene") { if (!value(o.scene)) return false; }
-        else if (a == "--until") {
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--until") {
             if (!value(o.until)) return false;
             // NAME#K: the K-th time NAME is asked for.
             if (auto hash = o.until.rfind('#'); hash != std::string::npos) {
                 std::string k = o.until.substr(hash + 1);
                 if (!ToInt(k, 1, 1000000, n)) {
-                    error = "--until needs NAME or NAME#K with K a whole number from 1, not \"" + o.until + "\"";
+                    error =
+                        "--until needs NAME or NAME#K with K a whole number from 1, not \"" + o.until + "\"";
                     return false;
                 }
                 o.until.resize(hash);
                 o.untilVisit = int(n);
             }
-        }
-        else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
-        else if (a == "--frame-log") { if (!value(o.frameLog)) return false; }
-        else if (a == "--prefs") { if (!value(o.prefs)) return false; o.prefsGiven = true; }
-        else if (a == "--assets") { if (!value(o.assets)) return false; }
-        else if (a == "--record") { if (!value(o.record)) return false; }
-        else if (a == "--replay") { if (!value(o.replay)) return false; }
-        else if (a == "--max-seconds" || a == "--at") {
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--frame-log") {
+            if (!value(o.frameLog)) return false;
+        } else if (a == "--prefs") {
+            if (!value(o.prefs)) return false;
+            o.prefsGiven = true;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return false;
+        } else if (a == "--max-seconds" || a == "--at") {
             if (!value(v)) return false;
             float f;
             // A run ends after a positive length; a screenshot may be of the very first frame.
             bool run = a == "--max-seconds";
             if (!ToNumber(v, 0, run, kMaxRunSeconds, f)) {
-                error = a + " needs a number of seconds " + (run ? "above 0" : "from 0") + " up to 1000000, not \"" +
-                        v + "\"";
+                error = a + " needs a number of seconds " + (run ? "above 0" : "from 0") +
+                        " up to 1000000, not \"" + v + "\"";
                 return false;
             }
             (run ? o.maxSeconds : o.screenshotAt) = f;
@@ -133,12 +145,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             // Any seed; a device has some memory; a monkey makes at least one event.
             long long lo = a == "--seed" ? 0 : 1;
             if (!ToInt(v, lo, 0x7fffffff, n)) {
-                error = a + " needs a whole number from " + std::to_string(lo) + " to 2147483647, not \"" + v + "\"";
+                error = a + " needs a whole number from " + std::to_string(lo) + " to 2147483647, not \"" +
+                        v + "\"";
                 return false;
             }
-            if (a == "--seed") o.seed = unsigned(n);
-            else if (a == "--memory-mb") o.memoryMb = int(n);
-            else o.monkey = int(n);
+            if (a == "--seed")
+                o.seed = unsigned(n);
+            else if (a == "--memory-mb")
+                o.memoryMb = int(n);
+            else
+                o.monkey = int(n);
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
@@ -148,7 +164,13 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--assets: no content folder \"" + o.assets + "\"";
         return false;
     }
-    if (!o.screenshot.empty() && o.screenshotAt < 0) { error = "--screenshot needs --at S"; return false; }
-    if (o.screenshot.empty() && o.screenshotAt >= 0) { error = "--at needs --screenshot FILE"; return false; }
+    if (!o.screenshot.empty() && o.screenshotAt < 0) {
+        error = "--screenshot needs --at S";
+        return false;
+    }
+    if (o.screenshot.empty() && o.screenshotAt >= 0) {
+        error = "--at needs --screenshot FILE";
+        return false;
+    }
     return true;
 }

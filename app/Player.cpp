@@ -17,7 +17,9 @@ const Player::Rule Player::kRules[] = {
 
 Player::Player(sw::Engine& engine, Config config) : engine_(engine), config_(config), sight_(engine) {}
 
-void Player::Say(const std::string& what) { engine_.Log("autoplay: " + what); }
+void Player::Say(const std::string& what) {
+    engine_.Log("autoplay: " + what);
+}
 
 void Player::Tick() {
     if (stuck_) return;
@@ -111,13 +113,15 @@ bool Player::WaitForEagerButton() {
     for (auto* o : sight_.notReady())
         if (fresh(o)) return true;
     for (auto& b : sight_.buttons())
-        if (b.priority >= TapPriority::kEager && taps_[b.object] < config_.tapsPerButton && fresh(b.object)) return true;
+        if (b.priority >= TapPriority::kEager && taps_[b.object] < config_.tapsPerButton && fresh(b.object))
+            return true;
     return false;
 }
 
 bool Player::Still(const sw::SceneObject* o, float now, float seconds) const {
     auto it = watched_.find(o);
-    return it != watched_.end() && it->second.updated >= now - 1e-4f && now - it->second.still >= seconds - 1e-4f;
+    return it != watched_.end() && it->second.updated >= now - 1e-4f &&
+           now - it->second.still >= seconds - 1e-4f;
 }
 
 bool Player::TapEagerButton() {
@@ -202,17 +206,23 @@ void Player::KeepHolding(float now) {
         holdMoved_ = true;
         Progress(now);
     }
-    bool shown = !holding_->destroyed() && PlayerSight::Drawn(*holding_) && sight_.OnScreen(holding_->position());
-    if (!shown) LetGo(now, "it left the screen");
-    else if (now - lastMoved_ >= config_.holdSettle) LetGo(now, "nothing moves any more");
-    else if (now - holdSince_ >= config_.holdLongest) LetGo(now, "held long enough");
+    bool shown =
+        !holding_->destroyed() && PlayerSight::Drawn(*holding_) && sight_.OnScreen(holding_->position());
+    if (!shown)
+        LetGo(now, "it left the screen");
+    else if (now - lastMoved_ >= config_.holdSettle)
+        LetGo(now, "nothing moves any more");
+    else if (now - holdSince_ >= config_.holdLongest)
+        LetGo(now, "held long enough");
 }
 
 void Player::LetGo(float now, const std::string& why) {
     engine_.InjectPointer(holdAt_, false);
     Say("let go " + holding_->name() + ": " + why);
-    if (holdMoved_) movedSomething_[holding_] = true;
-    else vainUntil_[holding_] = now + config_.vainRest;
+    if (holdMoved_)
+        movedSomething_[holding_] = true;
+    else
+        vainUntil_[holding_] = now + config_.vainRest;
     holding_ = nullptr;
     waitUntil_ = now + config_.afterTap;
 }
@@ -238,7 +248,9 @@ bool Player::SomethingMoved() {
 // ---------------------------------------------------------------- dragging
 
 namespace {
-float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
+float Clamp(float v, float lo, float hi) {
+    return std::max(lo, std::min(hi, v));
+}
 
 // A point well inside the zone, as near to `ref` as that allows.
 sw::Vec3 InsideZone(const sw::Bounds& b, sw::Vec3 ref) {
@@ -246,7 +258,9 @@ sw::Vec3 InsideZone(const sw::Bounds& b, sw::Vec3 ref) {
     return {Clamp(ref.x, c.x - h.x, c.x + h.x), Clamp(ref.y, c.y - h.y, c.y + h.y), 0};
 }
 
-float Distance2D(sw::Vec3 a, sw::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Distance2D(sw::Vec3 a, sw::Vec3 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 }  // namespace
 
 bool Player::DragItemToZone() {
@@ -256,7 +270,8 @@ bool Player::DragItemToZone() {
     for (auto& item : sight_.items()) {
         if (fails_[item.object] >= config_.triesPerItem) continue;
         float d = 1e9f;
-        for (auto& z : sight_.zones()) d = std::min(d, Distance2D(item.object->position(), PlayerSight::Centre(z.bounds)));
+        for (auto& z : sight_.zones())
+            d = std::min(d, Distance2D(item.object->position(), PlayerSight::Centre(z.bounds)));
         if (item.pointedAt) d -= 1000;  // what an arrow shows comes first
         if (!best || d < bestDist) {
             best = &item;
@@ -323,7 +338,8 @@ void Player::CarryItem() {
 }
 
 void Player::JudgeDrop() {
-    bool taken = carried_->destroyed() || !PlayerSight::Draggable(*carried_) || carried_->tag() != carriedTag_;
+    bool taken =
+        carried_->destroyed() || !PlayerSight::Draggable(*carried_) || carried_->tag() != carriedTag_;
     if (taken) {
         Progress(Now());
     } else {

@@ -18,15 +18,15 @@ public:
         float stuckAfter = 20.0f;  // seconds without anything to do
         float lookAfterLoad = 1.0f;
         float afterTap = 0.6f;
-        float stillFor = 0.25f;   // a button must have stopped moving this long
-        float patience = 2.0f;    // how long a plain button waits before it is tapped
-        float readyWait = 3.0f;   // how long a way-forward button is waited for to get ready
-        int tapsPerButton = 10;   // per scene visit; then the button is taken as doing nothing
-        int triesPerItem = 3;     // failed drags of one item before it is left alone
+        float stillFor = 0.25f;     // a button must have stopped moving this long
+        float patience = 2.0f;      // how long a plain button waits before it is tapped
+        float readyWait = 3.0f;     // how long a way-forward button is waited for to get ready
+        int tapsPerButton = 10;     // per scene visit; then the button is taken as doing nothing
+        int triesPerItem = 3;       // failed drags of one item before it is left alone
         float holdStillFor = 1.0f;  // the controls have all come in: none has moved for this long
-        float holdSettle = 0.5f;  // a hold ends when nothing has moved for this long
+        float holdSettle = 0.5f;    // a hold ends when nothing has moved for this long
         float holdLongest = 60.0f;
-        float vainRest = 3.0f;    // a hold that moved nothing is not tried again for this long
+        float vainRest = 3.0f;  // a hold that moved nothing is not tried again for this long
     };
 
     explicit Player(sw::Engine& engine) : Player(engine, Config{}) {}
@@ -78,9 +78,9 @@ private:
 
     struct Watch {
         sw::Vec2 screen;
-        float still;      // since when it stands where it is
-        float seen;       // since when it has been tappable
-        float updated;    // when it was last looked at
+        float still;    // since when it stands where it is
+        float seen;     // since when it has been tappable
+        float updated;  // when it was last looked at
     };
     std::map<const sw::SceneObject*, Watch> watched_;
     std::map<const sw::SceneObject*, float> firstSeen_;  // way-forward buttons, since when shown

@@ -118,9 +118,12 @@ sw::Collider* SolidCollider(const sw::SceneObject& o) {
 sw::Vec3 ArrowDirection(const sw::SceneObject& o) {
     auto words = Looks::Words(o);
     sw::Vec3 d{0, -1, 0};
-    if (words.count("left")) d = {-1, 0, 0};
-    else if (words.count("right")) d = {1, 0, 0};
-    else if (words.count("up")) d = {0, 1, 0};
+    if (words.count("left"))
+        d = {-1, 0, 0};
+    else if (words.count("right"))
+        d = {1, 0, 0};
+    else if (words.count("up"))
+        d = {0, 1, 0};
     if (auto* s = o.GetComponent<sw::SpriteRenderer>(); s && s->flipX) d.x = -d.x;
     d = o.rotation() * d;
     d.z = 0;
@@ -221,10 +224,14 @@ void PlayerSight::Look() {
             std::string why;
             const auto words = Looks::Words(*o);
             int priority = TapPriority::Of(words);
-            if (!sw::IsButtonInteractable(o)) why = "not interactable";
-            else if (!Reachable(*o, screen)) why = "covered";
-            else if (priority <= 0) why = "left alone";
-            else if (rewardComing && words.count("close")) why = "reward still counting down";
+            if (!sw::IsButtonInteractable(o))
+                why = "not interactable";
+            else if (!Reachable(*o, screen))
+                why = "covered";
+            else if (priority <= 0)
+                why = "left alone";
+            else if (rewardComing && words.count("close"))
+                why = "reward still counting down";
             if (!why.empty()) {
                 if (priority >= TapPriority::kEager && why != "left alone") notReady_.push_back(o);
                 waiting_.push_back(o->name() + " (" + why + ")");

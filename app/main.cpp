@@ -10,7 +10,7 @@
 #include "platform/Api.h"
 #include "platform/BackendFactory.h"
 #include "platform/Engine.h"
-#include "platform/ads/SimulatedAdSettings.h"
+#include "platform/adnetworks/SimulatedAdSettings.h"
 
 int main(int argc, char** argv) {
     Options opt;
@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
     cfg.assetsDir = opt.assets.empty() ? sw::DefaultAssetsDir() : opt.assets;
     // A replay keeps its preferences in memory unless told where, so the player's own stay
     // untouched; the gallery shows a first round, which saved progress would change.
-    cfg.prefsDir = opt.prefsGiven ? opt.prefs : (replay || !opt.gallery.empty()) ? std::string() : sw::DefaultPrefPath();
+    cfg.prefsDir = opt.prefsGiven                     ? opt.prefs
+                   : (replay || !opt.gallery.empty()) ? std::string()
+                                                      : sw::DefaultPrefPath();
     cfg.seed = opt.seed;
     cfg.memoryMb = opt.memoryMb;
     cfg.untilScene = opt.until;

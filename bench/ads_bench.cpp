@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/Engine.h"
-#include "platform/ads/SimAdmobClient.h"
+#include "platform/adnetworks/SimAdmobClient.h"
 
 namespace {
 

@@ -68,8 +68,12 @@ void Copied(benchmark::State& state, const std::string& path, float px, sw::Tint
     state.SetItemsProcessed(state.iterations() * img.width * img.height);
 }
 
-void BM_CanvasTurnedSprite(benchmark::State& state) { Turned(state, sw::Tint{}); }
-void BM_CanvasTurnedSpriteTinted(benchmark::State& state) { Turned(state, sw::Tint::FromColor(1, 0.8f, 0.6f, 0.7f)); }
+void BM_CanvasTurnedSprite(benchmark::State& state) {
+    Turned(state, sw::Tint{});
+}
+void BM_CanvasTurnedSpriteTinted(benchmark::State& state) {
+    Turned(state, sw::Tint::FromColor(1, 0.8f, 0.6f, 0.7f));
+}
 void BM_CanvasCopiedSprite(benchmark::State& state) {
     Copied(state, "sprites/scene1/items/strawberry.svg", 120, sw::Tint{});
 }

@@ -23,13 +23,19 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 // The count, for the other benchmarks of this binary (one counter per process).
 namespace swbench {
-long long HeapAllocations() { return g_allocs.load(std::memory_order_relaxed); }
+long long HeapAllocations() {
+    return g_allocs.load(std::memory_order_relaxed);
+}
 }  // namespace swbench
 
 namespace {
@@ -65,12 +71,13 @@ std::string SceneOf(int objects, int componentsEach, bool turn = false) {
     std::string s = "{\"objects\": [";
     for (int i = 0; i < objects; ++i) {
         if (i) s += ",";
-        s += "{\"name\": \"Obj" + std::to_string(i) + "\", \"position\": [" + std::to_string(i % 16 - 8) + ", " +
-             std::to_string(i % 10 - 5) + ", 0], \"components\": [";
+        s += "{\"name\": \"Obj" + std::to_string(i) + "\", \"position\": [" + std::to_string(i % 16 - 8) +
+             ", " + std::to_string(i % 10 - 5) + ", 0], \"components\": [";
         const char* kinds[] = {"BenchSpin", "BenchBob", "BenchIdle"};
         for (int c = 0; c < componentsEach; ++c) {
             if (c) s += ",";
-            s += std::string("{\"type\": \"") + kinds[c % 3] + "\"" + (turn && c % 3 == 0 ? ", \"turn\": true}" : "}");
+            s += std::string("{\"type\": \"") + kinds[c % 3] + "\"" +
+                 (turn && c % 3 == 0 ? ", \"turn\": true}" : "}");
         }
         s += "]}";
     }
@@ -88,7 +95,9 @@ sw::EngineConfig Headless() {
 
 }  // namespace
 
-SW_COMPONENT(BenchSpin) { t.field("speed", &BenchSpin::speed).field("turn", &BenchSpin::turn); }
+SW_COMPONENT(BenchSpin) {
+    t.field("speed", &BenchSpin::speed).field("turn", &BenchSpin::turn);
+}
 SW_COMPONENT(BenchBob) {}
 SW_COMPONENT(BenchIdle) {}
 

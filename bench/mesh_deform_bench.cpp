@@ -38,7 +38,8 @@ struct SlimeRig {
         int rings = int(std::lround(std::sqrt(double(vertices) / 2.0))) - 1;
         std::string scene = R"({"objects": [{"name": "Slime", "scale": [1.5, 1.5, 1.5], "components": [
             {"type": "MeshFilter", "radii": [1.8, 1.3, 1.2], "rings": )" +
-                            std::to_string(rings) + R"(, "segments": )" + std::to_string(2 * rings + 1) + R"(},
+                            std::to_string(rings) + R"(, "segments": )" + std::to_string(2 * rings + 1) +
+                            R"(},
             {"type": "MeshCollider"}, {"type": "MeshDeformer"}]},
             {"name": "Watcher", "components": [{"type": "MeshDeformerInput"}]}]})";
         if (!engine->LoadSceneFromText("bench", scene, "bench.json")) std::abort();
@@ -104,7 +105,8 @@ BENCHMARK(BM_DeformFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond
 // The push alone: every vertex's velocity nudged away from the touch.
 void BM_DeformPush(benchmark::State& state) {
     SlimeRig rig(state.range(0));
-    const sw::Vec3 at = rig.deformer->object().TransformPoint(rig.deformer->displacedVertices[0]) + sw::Vec3{0.3f, 0.2f, -0.1f};
+    const sw::Vec3 at = rig.deformer->object().TransformPoint(rig.deformer->displacedVertices[0]) +
+                        sw::Vec3{0.3f, 0.2f, -0.1f};
     auto frame = [&] { rig.deformer->AddDeformingForce(at, 10); };
     for (auto _ : state) {
         frame();

@@ -21,32 +21,37 @@ namespace {
 
 const std::string kAssets = std::string(SW_SOURCE_DIR) + "/assets";
 
-const char* kItems[] = {"baking_soda", "borax", "clay", "cornstarch", "foam_beads", "food_blue", "food_red",
-                        "food_yellow", "glitter", "glue", "honey", "lemon", "lens_solution", "lotion", "milk", "oil",
-                        "orange", "salt", "shaving_foam", "sponge", "strawberry", "sugar", "water"};
+const char* kItems[] = {"baking_soda",   "borax",       "clay",       "cornstarch", "foam_beads", "food_blue",
+                        "food_red",      "food_yellow", "glitter",    "glue",       "honey",      "lemon",
+                        "lens_solution", "lotion",      "milk",       "oil",        "orange",     "salt",
+                        "shaving_foam",  "sponge",      "strawberry", "sugar",      "water"};
 
 // 300 ingredient sprites over a background (`turned` of them at 25 degrees), 4 particle
 // systems emitting all the time, and one caption.
 std::string BusyScene(int turned) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> x(-7.5f, 7.5f), y(-4.5f, 4.5f);
-    std::string s = R"({"objects": [{"name": "Bg", "components": [{"type": "SpriteRenderer", "sprite": "sprites/scene1/bg.svg", "sortingOrder": -10}]})";
+    std::string s =
+        R"({"objects": [{"name": "Bg", "components": [{"type": "SpriteRenderer", "sprite": "sprites/scene1/bg.svg", "sortingOrder": -10}]})";
     for (int i = 0; i < 300; ++i) {
         char buf[400];
-        std::snprintf(buf, sizeof buf,
-                      R"(,{"name": "Item%d", "position": [%.2f, %.2f, 0], "rotation": [0, 0, %d], "components": [{"type": "SpriteRenderer", "sprite": "sprites/scene1/items/%s.svg", "sortingOrder": %d}]})",
-                      i, double(x(rng)), double(y(rng)), i < turned ? 25 : 0, kItems[i % 23], i % 7);
+        std::snprintf(
+            buf, sizeof buf,
+            R"(,{"name": "Item%d", "position": [%.2f, %.2f, 0], "rotation": [0, 0, %d], "components": [{"type": "SpriteRenderer", "sprite": "sprites/scene1/items/%s.svg", "sortingOrder": %d}]})",
+            i, double(x(rng)), double(y(rng)), i < turned ? 25 : 0, kItems[i % 23], i % 7);
         s += buf;
     }
     const char* sprites[] = {"particle_bubble", "particle_star", "particle_sparkle", "particle_dot"};
     for (int i = 0; i < 4; ++i) {
         char buf[600];
-        std::snprintf(buf, sizeof buf,
-                      R"(,{"name": "Fx%d", "position": [%d, -3, 0], "components": [{"type": "ParticleSystem", "sprite": "sprites/common/%s.svg", "rate": 40, "looping": true, "playOnAwake": true, "lifetime": 1.5, "speed": 3, "spread": 60, "gravity": 2, "startSize": 0.4, "endSize": 0.1, "startColor": [1, 0.9, 0.5, 1], "endColor": [1, 0.5, 0.8, 0], "sortingOrder": 50}]})",
-                      i, -6 + i * 4, sprites[i]);
+        std::snprintf(
+            buf, sizeof buf,
+            R"(,{"name": "Fx%d", "position": [%d, -3, 0], "components": [{"type": "ParticleSystem", "sprite": "sprites/common/%s.svg", "rate": 40, "looping": true, "playOnAwake": true, "lifetime": 1.5, "speed": 3, "spread": 60, "gravity": 2, "startSize": 0.4, "endSize": 0.1, "startColor": [1, 0.9, 0.5, 1], "endColor": [1, 0.5, 0.8, 0], "sortingOrder": 50}]})",
+            i, -6 + i * 4, sprites[i]);
         s += buf;
     }
-    s += R"(,{"name": "Caption", "position": [0, 4, 0], "components": [{"type": "TextLabel", "text": "Great!", "size": 0.8, "outline": 0.07, "sortingOrder": 60}]}]})";
+    s +=
+        R"(,{"name": "Caption", "position": [0, 4, 0], "components": [{"type": "TextLabel", "text": "Great!", "size": 0.8, "outline": 0.07, "sortingOrder": 60}]}]})";
     return s;
 }
 
@@ -59,8 +64,10 @@ struct Bench {
     explicit Bench(const std::string& scene, const std::string& json) : engine(Config()) {
         engine.camera().setScreenSize(1280, 800);
         canvas.Resize(1280, 800);
-        if (json.empty()) engine.LoadSceneNow(scene);
-        else engine.LoadSceneFromText(scene, json, scene);
+        if (json.empty())
+            engine.LoadSceneNow(scene);
+        else
+            engine.LoadSceneFromText(scene, json, scene);
         for (int i = 0; i < 90; ++i) engine.Step();  // particles reach their steady count
         engine.camera().setScreenSize(1280, 800);
         renderer.Draw(engine, canvas);  // every sprite rasterised once

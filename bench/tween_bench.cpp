@@ -48,10 +48,29 @@ void StartHashMix(const std::vector<SceneObject*>& objs, bool linearMovesOnly) {
         SceneObject* o = objs[i];
         Vec3 p = o->position();
         switch (linearMovesOnly ? 3 : i % 4) {
-        case 0: HashTween::MoveTo(o, {.y = p.y - 0.2f, .time = 0.5f, .easeType = Ease::OutSine, .loopType = LoopType::PingPong}); break;
-        case 1: HashTween::ScaleTo(o, {.x = 1.1f, .y = 1.1f, .time = 0.5f, .easeType = Ease::OutElastic, .loopType = LoopType::PingPong}); break;
-        case 2: HashTween::RotateTo(o, {.z = -1080.0f, .speed = 350, .easeType = Ease::Linear, .loopType = LoopType::Loop}); break;
-        default: HashTween::MoveTo(o, {.position = Vec3{p.x + 1, p.y, 0}, .speed = 0.5f, .easeType = Ease::Linear, .loopType = LoopType::Loop}); break;
+            case 0:
+                HashTween::MoveTo(o, {.y = p.y - 0.2f,
+                                      .time = 0.5f,
+                                      .easeType = Ease::OutSine,
+                                      .loopType = LoopType::PingPong});
+                break;
+            case 1:
+                HashTween::ScaleTo(o, {.x = 1.1f,
+                                       .y = 1.1f,
+                                       .time = 0.5f,
+                                       .easeType = Ease::OutElastic,
+                                       .loopType = LoopType::PingPong});
+                break;
+            case 2:
+                HashTween::RotateTo(
+                    o, {.z = -1080.0f, .speed = 350, .easeType = Ease::Linear, .loopType = LoopType::Loop});
+                break;
+            default:
+                HashTween::MoveTo(o, {.position = Vec3{p.x + 1, p.y, 0},
+                                      .speed = 0.5f,
+                                      .easeType = Ease::Linear,
+                                      .loopType = LoopType::Loop});
+                break;
         }
     }
 }
@@ -60,10 +79,14 @@ Tween StartPrimary(SceneObject* o, std::size_t i, bool linearMovesOnly) {
     const float forever = 1e6f;
     if (linearMovesOnly) return Tween::Move(o, {5, 5, 0}, forever).Ease(Ease::Linear);
     switch (i % 4) {
-    case 0: return Tween::Move(o, {5, 5, 0}, forever);
-    case 1: return Tween::Scale(o, {2, 2, 1}, forever);
-    case 2: return Tween::Rotate(o, {0, 0, 90}, forever).Ease(Ease::Linear);
-    default: return Tween::Jump(o, {5, 0, 0}, 2, 3, forever);
+        case 0:
+            return Tween::Move(o, {5, 5, 0}, forever);
+        case 1:
+            return Tween::Scale(o, {2, 2, 1}, forever);
+        case 2:
+            return Tween::Rotate(o, {0, 0, 90}, forever).Ease(Ease::Linear);
+        default:
+            return Tween::Jump(o, {5, 0, 0}, 2, 3, forever);
     }
 }
 
@@ -75,7 +98,7 @@ void StartPrimaryMix(const std::vector<SceneObject*>& objs, bool linearMovesOnly
 // hand-written loop), 0 for the mix of kinds and eases the scenes use.
 template <class System>
 void RunFrames(benchmark::State& state, System* sys, Engine& e) {
-    e.Step();  // tweens begin advancing on the frame after they start
+    e.Step();               // tweens begin advancing on the frame after they start
     sys->Update(kDt, kDt);  // the first frame reads the start values
     for (auto _ : state) sys->Update(kDt, kDt);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -91,7 +114,12 @@ void BM_HashTweenFrame(benchmark::State& state) {
     StartHashMix(objs, state.range(1) != 0);
     RunFrames(state, HashTweenSystem::Current(), *e);
 }
-BENCHMARK(BM_HashTweenFrame)->Args({1000, 0})->Args({1000, 1})->Args({50000, 0})->Args({50000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HashTweenFrame)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PrimaryTweenFrame(benchmark::State& state) {
     auto e = MakeEngine();
@@ -99,7 +127,12 @@ void BM_PrimaryTweenFrame(benchmark::State& state) {
     StartPrimaryMix(objs, state.range(1) != 0);
     RunFrames(state, TweenSystem::Current(), *e);
 }
-BENCHMARK(BM_PrimaryTweenFrame)->Args({1000, 0})->Args({1000, 1})->Args({50000, 0})->Args({50000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrimaryTweenFrame)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // The floor: what moving the same objects costs without any facility.
 void BM_HandWrittenLoop(benchmark::State& state) {
@@ -137,7 +170,8 @@ void StartMany(benchmark::State& state, Start start, Clear clear) {
 }
 
 void BM_HashTweenStart(benchmark::State& state) {
-    StartMany(state, [](const std::vector<SceneObject*>& objs) { StartHashMix(objs, false); }, HashTween::Stop);
+    StartMany(
+        state, [](const std::vector<SceneObject*>& objs) { StartHashMix(objs, false); }, HashTween::Stop);
 }
 BENCHMARK(BM_HashTweenStart)->Arg(50000)->Unit(benchmark::kMillisecond);
 

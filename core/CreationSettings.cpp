@@ -7,4 +7,6 @@ void CreationSettings::Apply() {
     sw::MainCamera().setAspect(CameraAspect);
 }
 
-void CreationSettings::LockOrientation() { sw::App::SetOrientation(Orientation); }
+void CreationSettings::LockOrientation() {
+    sw::App::SetOrientation(Orientation);
+}

@@ -15,9 +15,13 @@ void StepController::Update() {
     StepUpdate();
 }
 
-void StepController::SoundPlay() { sw::PlaySound("TaskSound" + std::to_string(sw::RandomRange(1, 14))); }
+void StepController::SoundPlay() {
+    sw::PlaySound("TaskSound" + std::to_string(sw::RandomRange(1, 14)));
+}
 
-void StepController::ParticlePlay() { sw::PlayParticles("Hit" + std::to_string(sw::RandomRange(1, 5))); }
+void StepController::ParticlePlay() {
+    sw::PlayParticles("Hit" + std::to_string(sw::RandomRange(1, 5)));
+}
 
 void StepController::Celebrate() {
     sw::PlaySound(settings_.sound);
@@ -43,7 +47,9 @@ void StepController::NextCome() {
     }
 }
 
-void StepController::NextButton() { sw::LoadScene(settings_.nextScene); }
+void StepController::NextButton() {
+    sw::LoadScene(settings_.nextScene);
+}
 
 std::vector<std::string> StepController::Numbered(const std::string& prefix, int first, int last) {
     std::vector<std::string> out;

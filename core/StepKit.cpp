@@ -7,10 +7,16 @@
 
 namespace kit {
 
-std::string Name(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
+std::string Name(std::string_view prefix, int n) {
+    return std::string(prefix) + std::to_string(n);
+}
 
-void ShowAlpha(sw::SceneObject* o) { sw::SetSpriteAlpha(o, 1); }
-void HideAlpha(sw::SceneObject* o) { sw::SetSpriteAlpha(o, 0); }
+void ShowAlpha(sw::SceneObject* o) {
+    sw::SetSpriteAlpha(o, 1);
+}
+void HideAlpha(sw::SceneObject* o) {
+    sw::SetSpriteAlpha(o, 0);
+}
 
 void Offer(std::string_view arrow, std::string_view button) {
     sw::ShowSprite(sw::FindObject(arrow));
@@ -23,7 +29,9 @@ void Withdraw(std::string_view arrow, std::string_view button) {
 }
 
 namespace {
-sw::SpriteAnimation* Belt() { return Need<sw::SpriteAnimation>("Belt", "sprite animation"); }
+sw::SpriteAnimation* Belt() {
+    return Need<sw::SpriteAnimation>("Belt", "sprite animation");
+}
 }  // namespace
 
 void ConveyorPlay(const std::vector<sw::SceneObject*>& wheels) {
@@ -42,7 +50,6 @@ void TakeOverCollider(sw::SceneObject& item, bool untag) {
     if (untag) item.setTag("Untagged");
     if (auto* box = item.GetComponent<sw::BoxCollider>()) box->setEnabled(false);
 }
-
 
 void StopSound(std::string_view name) {
     if (auto* a = Need<sw::AudioSource>(name, "audio source")) a->Stop();

@@ -45,8 +45,9 @@ Step* StepController(std::string_view objectName) {
     sw::SceneObject* o = sw::FindObject(objectName);
     Step* step = o ? o->GetComponent<Step>() : nullptr;
     if (!step && o) {
-        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": \"" + std::string(objectName) +
-                                       "\" has no " + std::string(objectName) + " controller");
+        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": \"" +
+                                       std::string(objectName) + "\" has no " + std::string(objectName) +
+                                       " controller");
     }
     return step;
 }

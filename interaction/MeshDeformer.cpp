@@ -86,7 +86,8 @@ void MeshDeformer::TakeAdjacency() {
     faces_.assign(std::size_t(groupsStart_[n]) * kGroup, std::uint32_t(triangleCount_));
     std::vector<std::uint32_t> fill(n);
     for (std::size_t i = 0; i < n; ++i) fill[i] = groupsStart_[i] * kGroup;
-    for (std::size_t c = 0; c < triangleCorners_.size(); ++c) faces_[fill[triangleCorners_[c]]++] = std::uint32_t(c / 3);
+    for (std::size_t c = 0; c < triangleCorners_.size(); ++c)
+        faces_[fill[triangleCorners_[c]]++] = std::uint32_t(c / 3);
     deformingMesh->normals.assign(n, sw::Vec3{});
 }
 
@@ -104,7 +105,7 @@ void MeshDeformer::RecalculateNormals() {
     const std::size_t n = groupsStart_.size() - 1;
     for (std::size_t i = 0; i < n; ++i) {
         sw::Vec3 sum{};
-        for (const std::uint32_t* g = faces_.data() + std::size_t(start[i]) * kGroup,
+        for (const std::uint32_t *g = faces_.data() + std::size_t(start[i]) * kGroup,
                                  *end = faces_.data() + std::size_t(start[i + 1]) * kGroup;
              g < end; g += kGroup) {
             static_assert(kGroup == 6);

@@ -15,7 +15,7 @@ public:
     float springForce = 20;  // stiffness of the pull back to rest
     float damping = 5;       // fraction of the velocity removed per second
 
-    sw::Mesh* deformingMesh = nullptr;  // the mesh filter's own mesh, taken at start
+    sw::Mesh* deformingMesh = nullptr;        // the mesh filter's own mesh, taken at start
     std::vector<sw::Vec3> originalVertices;   // rest positions, local space
     std::vector<sw::Vec3> displacedVertices;  // current positions, local space
     std::vector<sw::Vec3> vertexVelocities;   // local units per second
@@ -51,7 +51,7 @@ private:
     void TakeAdjacency();
 
     Frame frame_;
-    static constexpr std::size_t kGroup = 6;       // faces summed per step
+    static constexpr std::size_t kGroup = 6;      // faces summed per step
     std::vector<sw::Vec3> faceNormals_;           // per triangle, then one zero for padding
     std::vector<std::uint32_t> groupsStart_;      // per vertex, in groups; one more at the end
     std::vector<std::uint32_t> faces_;            // triangles around each vertex, padded

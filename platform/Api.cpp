@@ -17,7 +17,9 @@
 
 namespace sw {
 
-SceneObject* FindObjectOrNull(std::string_view name) { return Engine::Get().FindObject(name); }
+SceneObject* FindObjectOrNull(std::string_view name) {
+    return Engine::Get().FindObject(name);
+}
 
 SceneObject* FindObject(std::string_view name) {
     Engine& e = Engine::Get();
@@ -33,7 +35,9 @@ void SetButtonInteractable(SceneObject* b, bool on) {
     if (auto* btn = b->GetComponent<Button>()) btn->setEnabled(on);
 }
 
-void SetButtonInteractable(std::string_view name, bool on) { SetButtonInteractable(FindObject(name), on); }
+void SetButtonInteractable(std::string_view name, bool on) {
+    SetButtonInteractable(FindObject(name), on);
+}
 
 bool IsButtonInteractable(const SceneObject* b) {
     if (!b) return false;
@@ -47,7 +51,8 @@ void PlaySound(std::string_view name) {
     if (!o) return;
     auto* a = o->GetComponent<AudioSource>();
     if (!a) {
-        Engine::Get().ContentError(fmt::format("scene {}: \"{}\" has no audio source", Engine::Get().sceneName(), name));
+        Engine::Get().ContentError(
+            fmt::format("scene {}: \"{}\" has no audio source", Engine::Get().sceneName(), name));
         return;
     }
     a->Play();
@@ -80,8 +85,12 @@ static Color* ColorOf(const SceneObject* o) {
 void SetSpriteColor(SceneObject* o, Color c) {
     if (Color* p = ColorOf(o)) *p = c;
 }
-void ShowSprite(SceneObject* o) { SetSpriteColor(o, Color::Shown()); }
-void HideSprite(SceneObject* o) { SetSpriteColor(o, Color::Hidden()); }
+void ShowSprite(SceneObject* o) {
+    SetSpriteColor(o, Color::Shown());
+}
+void HideSprite(SceneObject* o) {
+    SetSpriteColor(o, Color::Hidden());
+}
 void SetSpriteAlpha(SceneObject* o, float a) {
     if (Color* p = ColorOf(o)) p->a = a;
 }
@@ -92,11 +101,16 @@ Color GetSpriteColor(const SceneObject* o) {
 
 void SetSortingOrder(SceneObject* o, int order) {
     if (!o) return;
-    if (auto* s = o->GetComponent<SpriteRenderer>()) s->sortingOrder = order;
-    else if (auto* t = o->GetComponent<ToolkitSprite>()) t->sortingOrder = order;
-    else if (auto* c = o->GetComponent<ClippedSprite>()) c->sortingOrder = order;
-    else if (auto* u = o->GetComponent<UIImage>()) u->sortingOrder = order;
-    else if (auto* m = o->GetComponent<MeshRenderer>()) m->sortingOrder = order;
+    if (auto* s = o->GetComponent<SpriteRenderer>())
+        s->sortingOrder = order;
+    else if (auto* t = o->GetComponent<ToolkitSprite>())
+        t->sortingOrder = order;
+    else if (auto* c = o->GetComponent<ClippedSprite>())
+        c->sortingOrder = order;
+    else if (auto* u = o->GetComponent<UIImage>())
+        u->sortingOrder = order;
+    else if (auto* m = o->GetComponent<MeshRenderer>())
+        m->sortingOrder = order;
 }
 
 int GetSortingOrder(const SceneObject* o) {
@@ -111,7 +125,9 @@ int GetSortingOrder(const SceneObject* o) {
     return 0;
 }
 
-void Log(const std::string& text) { Engine::Get().Log(text); }
+void Log(const std::string& text) {
+    Engine::Get().Log(text);
+}
 
 int RandomRange(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -126,13 +142,23 @@ float RandomRange(float min, float max) {
     return min + (max - min) * (float(d(Engine::Get().rng())) / float(1u << 24));
 }
 
-void LoadScene(const std::string& name) { Engine::Get().LoadScene(name); }
-void LoadScene(int buildIndex) { Engine::Get().LoadScene(buildIndex); }
-void DontDestroyOnLoad(SceneObject* o) { Engine::Get().DontDestroyOnLoad(o); }
-void Destroy(SceneObject* o) { Engine::Get().Destroy(o); }
+void LoadScene(const std::string& name) {
+    Engine::Get().LoadScene(name);
+}
+void LoadScene(int buildIndex) {
+    Engine::Get().LoadScene(buildIndex);
+}
+void DontDestroyOnLoad(SceneObject* o) {
+    Engine::Get().DontDestroyOnLoad(o);
+}
+void Destroy(SceneObject* o) {
+    Engine::Get().Destroy(o);
+}
 SceneObject* Instantiate(const std::string& name, SceneObject* parent) {
     return Engine::Get().CreateObject(name, parent);
 }
-Camera& MainCamera() { return Engine::Get().camera(); }
+Camera& MainCamera() {
+    return Engine::Get().camera();
+}
 
 }  // namespace sw

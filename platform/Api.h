@@ -24,7 +24,8 @@ T* FindObjectOfType(bool includeInactive = false) {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (auto* c : Engine::Get().FindComponentsOfType(typeid(T), includeInactive)) out.push_back(static_cast<T*>(c));
+    for (auto* c : Engine::Get().FindComponentsOfType(typeid(T), includeInactive))
+        out.push_back(static_cast<T*>(c));
     return out;
 }
 

@@ -41,7 +41,8 @@ bool IsOpenableLink(const std::string& url, std::string* why) {
     if (colon == std::string::npos || colon == 0) return refuse("no scheme");
     std::string scheme = Lower(url.substr(0, colon));
     for (char c : scheme)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return refuse("bad scheme");
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return refuse("bad scheme");
     if (scheme == "http" || scheme == "https") {
         if (url.compare(colon, 3, "://") != 0 || url.size() <= colon + 3) return refuse("no host");
         if (std::string_view("/?#:").find(url[colon + 3]) != std::string_view::npos) return refuse("no host");
@@ -59,14 +60,18 @@ void App::SetFullScreen(bool on) {
     g_fullScreen = on;
     Engine::Get().backend().SetFullScreen(on);
 }
-bool App::fullScreen() { return g_fullScreen; }
+bool App::fullScreen() {
+    return g_fullScreen;
+}
 
 void App::SetOrientation(const std::string& o) {
     if (g_orientation == o) return;
     g_orientation = o;
     Engine::Get().backend().SetOrientation(o);
 }
-const std::string& App::orientation() { return g_orientation; }
+const std::string& App::orientation() {
+    return g_orientation;
+}
 
 bool App::OpenURL(const std::string& url) {
     std::string why;
@@ -77,22 +82,30 @@ bool App::OpenURL(const std::string& url) {
     return Engine::Get().backend().OpenURL(url);
 }
 
-void App::Quit() { Engine::Get().Quit(0, "quit"); }
+void App::Quit() {
+    Engine::Get().Quit(0, "quit");
+}
 
 int App::SystemMemoryMB() {
     int configured = Engine::Get().config().memoryMb;
     return configured > 0 ? configured : SDL_GetSystemRAM();
 }
 
-const std::string& App::Identifier() { return Engine::Get().config().appId; }
+const std::string& App::Identifier() {
+    return Engine::Get().config().appId;
+}
 
 const std::string& App::Version() {
     static const std::string v = SW_VERSION;
     return v;
 }
 
-int App::GetPref(const std::string& key) { return Engine::Get().prefs().GetInt(key); }
-void App::SetPref(const std::string& key, int value) { Engine::Get().prefs().SetInt(key, value); }
+int App::GetPref(const std::string& key) {
+    return Engine::Get().prefs().GetInt(key);
+}
+void App::SetPref(const std::string& key, int value) {
+    Engine::Get().prefs().SetInt(key, value);
+}
 
 }  // namespace sw
 

@@ -45,7 +45,10 @@ public:
     // A picture the game will draw later outside any scene file, at `scale` world units per
     // picture unit: made ready on the side where the backend can.
     virtual void PrepareArt(const std::string& /*sprite*/, float /*scale*/) {}
-    virtual void ScreenSize(int& w, int& h) const { w = 1280; h = 800; }
+    virtual void ScreenSize(int& w, int& h) const {
+        w = 1280;
+        h = 800;
+    }
     // Without a window: draw at this size from now on (a replay of a window that was resized).
     virtual void ResizeOffscreen(int /*w*/, int /*h*/) {}
 };

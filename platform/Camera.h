@@ -17,7 +17,10 @@ public:
     float aspect() const { return aspect_; }
     void setAspect(float a) { aspect_ = a; }
 
-    void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+    void setScreenSize(int w, int h) {
+        screenW_ = w;
+        screenH_ = h;
+    }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
     // The letterboxed viewport in screen pixels (bottom-left origin).

@@ -32,22 +32,32 @@ void Component::InvokeLater(std::string_view method, float seconds) {
     Engine::Get().Schedule(this, std::string(method), seconds);
 }
 
-void Component::CancelInvokes() { Engine::Get().CancelInvokes(this); }
+void Component::CancelInvokes() {
+    Engine::Get().CancelInvokes(this);
+}
 
 void Component::StartRoutine(Routine routine) {
     if (destroyed_) return;
     Engine::Get().StartRoutine(this, std::move(routine));
 }
 
-void Component::StopAllRoutines() { Engine::Get().StopRoutines(this); }
+void Component::StopAllRoutines() {
+    Engine::Get().StopRoutines(this);
+}
 
 bool Component::Call(std::string_view method) {
     const MethodInfo* m = type_ ? type_->findMethod(method) : nullptr;
     if (!m) return false;
     switch (m->arg) {
-        case MethodInfo::Arg::None: m->call0(*this); break;
-        case MethodInfo::Arg::Int: m->callInt(*this, 0); break;
-        case MethodInfo::Arg::String: m->callString(*this, std::string()); break;
+        case MethodInfo::Arg::None:
+            m->call0(*this);
+            break;
+        case MethodInfo::Arg::Int:
+            m->callInt(*this, 0);
+            break;
+        case MethodInfo::Arg::String:
+            m->callString(*this, std::string());
+            break;
     }
     return true;
 }
@@ -55,18 +65,24 @@ bool Component::Call(std::string_view method) {
 bool Component::Call(std::string_view method, int arg) {
     const MethodInfo* m = type_ ? type_->findMethod(method) : nullptr;
     if (!m) return false;
-    if (m->arg == MethodInfo::Arg::Int) m->callInt(*this, arg);
-    else if (m->arg == MethodInfo::Arg::None) m->call0(*this);
-    else m->callString(*this, std::to_string(arg));
+    if (m->arg == MethodInfo::Arg::Int)
+        m->callInt(*this, arg);
+    else if (m->arg == MethodInfo::Arg::None)
+        m->call0(*this);
+    else
+        m->callString(*this, std::to_string(arg));
     return true;
 }
 
 bool Component::Call(std::string_view method, const std::string& arg) {
     const MethodInfo* m = type_ ? type_->findMethod(method) : nullptr;
     if (!m) return false;
-    if (m->arg == MethodInfo::Arg::String) m->callString(*this, arg);
-    else if (m->arg == MethodInfo::Arg::None) m->call0(*this);
-    else return false;
+    if (m->arg == MethodInfo::Arg::String)
+        m->callString(*this, arg);
+    else if (m->arg == MethodInfo::Arg::None)
+        m->call0(*this);
+    else
+        return false;
     return true;
 }
 

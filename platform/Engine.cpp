@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <iterator>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/Api.h"
@@ -32,14 +32,17 @@ Engine& Engine::Get() {
     if (!g_engine) throw std::logic_error("no engine");
     return *g_engine;
 }
-bool Engine::Exists() { return g_engine != nullptr; }
+bool Engine::Exists() {
+    return g_engine != nullptr;
+}
 
 Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
     : config_(std::move(config)), backend_(std::move(backend)) {
     if (g_engine) throw std::logic_error("only one engine may exist at a time");
     g_engine = this;
     if (!backend_) backend_ = std::make_unique<Backend>();
-    unsigned seed = config_.seed ? config_.seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
+    unsigned seed =
+        config_.seed ? config_.seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
     rng_.seed(seed);
     prefs_ = std::make_unique<PrefStore>(config_.prefsDir, [this](const std::string& s) { Log(s); });
     updatables_.reserve(1024);
@@ -106,7 +109,9 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
     return raw;
 }
 
-void Engine::Index(SceneObject* o) { byName_[o->name()].push_back(o); }
+void Engine::Index(SceneObject* o) {
+    byName_[o->name()].push_back(o);
+}
 
 void Engine::Unindex(SceneObject* o) {
     auto it = byName_.find(o->name());
@@ -282,23 +287,28 @@ void Engine::OnActivationChanged(SceneObject* o, bool active) {
     }
 }
 
-void Engine::RegisterCollider(Collider* c) { colliders_.push_back(c); }
-void Engine::RegisterParticles(ParticleSystem* p) { particles_.push_back(p); }
+void Engine::RegisterCollider(Collider* c) {
+    colliders_.push_back(c);
+}
+void Engine::RegisterParticles(ParticleSystem* p) {
+    particles_.push_back(p);
+}
 
 // ---------------------------------------------------------------- scheduler
 
 void Engine::Schedule(Component* owner, const std::string& method, float delay) {
     if (!owner->type_ || !owner->type_->findMethod(method)) {
-        ContentError(fmt::format("scene {}: object \"{}\": no method \"{}\" on {}", sceneName_, owner->object().name(),
-                                 method, owner->typeName()));
+        ContentError(fmt::format("scene {}: object \"{}\": no method \"{}\" on {}", sceneName_,
+                                 owner->object().name(), method, owner->typeName()));
         return;
     }
     calls_.push_back({owner, method, time_ + std::max(0.0f, delay)});
 }
 
 void Engine::CancelInvokes(Component* owner) {
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [owner](const Call& c) { return c.owner == owner; }),
-                 calls_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(), [owner](const Call& c) { return c.owner == owner; }),
+        calls_.end());
     // Calls already taken as due this frame, not yet run.
     for (auto& c : callsDue_)
         if (c.owner == owner) c.owner = nullptr;
@@ -341,12 +351,15 @@ std::size_t Engine::pendingCalls() const {
     return n;
 }
 
-static bool OwnerLive(const Component* c) { return c && !c->destroyed() && !c->object().destroyed(); }
+static bool OwnerLive(const Component* c) {
+    return c && !c->destroyed() && !c->object().destroyed();
+}
 
 void Engine::ProcessScheduler() {
     // Delayed calls: take the due ones first, so calls they schedule wait for the next frame.
     callsDue_.clear();
-    auto notDue = std::stable_partition(calls_.begin(), calls_.end(), [this](const Call& c) { return c.due > time_ + 1e-6f; });
+    auto notDue = std::stable_partition(calls_.begin(), calls_.end(),
+                                        [this](const Call& c) { return c.due > time_ + 1e-6f; });
     std::move(notDue, calls_.end(), std::back_inserter(callsDue_));
     calls_.erase(notDue, calls_.end());
     for (auto& c : callsDue_)
@@ -404,7 +417,9 @@ void Engine::ProcessQueue() {
 void Engine::AddSystem(EngineSystem* s) {
     if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
 }
-void Engine::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void Engine::RemoveSystem(EngineSystem* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
 
 // ---------------------------------------------------------------- frame
 
@@ -412,7 +427,9 @@ void Engine::InjectPointer(Vec2 screen, bool held) {
     injectedPointer_ = screen;
     injectedHeld_ = held;
 }
-void Engine::InjectBackKey() { injectedBack_ = true; }
+void Engine::InjectBackKey() {
+    injectedBack_ = true;
+}
 
 void Engine::Step() {
     if (config_.headless || inputOverride_) {
@@ -425,7 +442,9 @@ void Engine::Step() {
     Step(std::min(dt, 0.1f));
 }
 
-void Engine::Step(float realDt) { RunFrame(realDt); }
+void Engine::Step(float realDt) {
+    RunFrame(realDt);
+}
 
 void Engine::RunFrame(float realDt) {
     bool quitEvent = false;
@@ -471,7 +490,8 @@ void Engine::RunFrame(float realDt) {
     FollowCamera();
     // A scene asked for is loaded in this frame, without first showing the scene it leaves
     // once more; the next frame draws the new one.
-    if (loadRequested_ && !quit_) PerformSceneLoad();
+    if (loadRequested_ && !quit_)
+        PerformSceneLoad();
     else if (!quit_)
         backend_->Render(*this);
     StopAtMaxSeconds();
@@ -535,7 +555,8 @@ Collider* Engine::PickCollider(Vec2 screen) const {
     int bestOrder = 0;
     float bestDist = 0;
     for (auto* c : colliders_) {
-        if (c->destroyed() || !c->enabled() || c->object().destroyed() || !c->object().activeInHierarchy()) continue;
+        if (c->destroyed() || !c->enabled() || c->object().destroyed() || !c->object().activeInHierarchy())
+            continue;
         if (c->isTrigger) continue;
         RaycastHit hit;
         if (!c->Raycast(ray, hit)) continue;
@@ -552,7 +573,8 @@ Collider* Engine::PickCollider(Vec2 screen) const {
 bool Engine::Raycast(const Ray& ray, RaycastHit& out) const {
     bool any = false;
     for (auto* c : colliders_) {
-        if (c->destroyed() || !c->enabled() || c->object().destroyed() || !c->object().activeInHierarchy()) continue;
+        if (c->destroyed() || !c->enabled() || c->object().destroyed() || !c->object().activeInHierarchy())
+            continue;
         RaycastHit hit;
         if (c->Raycast(ray, hit) && (!any || hit.distance < out.distance)) {
             out = hit;
@@ -671,7 +693,8 @@ bool Engine::StopsAt(const std::string& name) {
 
 void Engine::LoadScene(int buildIndex) {
     if (buildIndex < 0 || std::size_t(buildIndex) >= buildList_.size()) {
-        ContentError(fmt::format("scene {}: build index {} is not in the build list", sceneName_, buildIndex));
+        ContentError(
+            fmt::format("scene {}: build index {} is not in the build list", sceneName_, buildIndex));
         return;
     }
     LoadScene(buildList_[std::size_t(buildIndex)]);
@@ -721,26 +744,31 @@ void Engine::UnloadScene() {
     }
     for (auto* s : systems_) s->OnSceneUnload();
     // Pending calls and routines of everything that is not kept end here.
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                [](const Call& c) { return !OwnerLive(c.owner) || !Kept(&c.owner->object()); }),
-                 calls_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(),
+                       [](const Call& c) { return !OwnerLive(c.owner) || !Kept(&c.owner->object()); }),
+        calls_.end());
     for (auto& w : wakes_)
         if (w.h && (!OwnerLive(w.owner) || !Kept(&w.owner->object()))) {
             w.h.destroy();
             w.h = {};
         }
-    wakes_.erase(std::remove_if(wakes_.begin(), wakes_.end(), [](const Wake& w) { return !w.h; }), wakes_.end());
+    wakes_.erase(std::remove_if(wakes_.begin(), wakes_.end(), [](const Wake& w) { return !w.h; }),
+                 wakes_.end());
     auto dead = [](Component* c) { return c->destroyed() || c->object().destroyed(); };
     updatables_.erase(std::remove_if(updatables_.begin(), updatables_.end(), dead), updatables_.end());
     toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), dead), toStart_.end());
-    colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [&](Collider* c) { return dead(c); }),
-                     colliders_.end());
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [&](ParticleSystem* p) { return dead(p); }),
-                     particles_.end());
+    colliders_.erase(
+        std::remove_if(colliders_.begin(), colliders_.end(), [&](Collider* c) { return dead(c); }),
+        colliders_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [&](ParticleSystem* p) { return dead(p); }),
+        particles_.end());
     overlaps_.clear();
     // Persistent objects destroyed during the scene go too, and removed components of kept ones.
-    persistent_.erase(std::remove_if(persistent_.begin(), persistent_.end(), [](auto& o) { return o->destroyed(); }),
-                      persistent_.end());
+    persistent_.erase(
+        std::remove_if(persistent_.begin(), persistent_.end(), [](auto& o) { return o->destroyed(); }),
+        persistent_.end());
     for (auto& o : persistent_) {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed(); }), cs.end());

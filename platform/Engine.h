@@ -26,18 +26,18 @@ class ParticleSystem;
 
 struct EngineConfig {
     std::string assetsDir = "assets";
-    std::string prefsDir;          // empty: keep preferences in memory only
-    unsigned seed = 0;             // 0: from the clock
-    int memoryMb = 0;              // 0: ask the system
-    bool headless = false;         // fixed 1/60 s steps, log lines "T TEXT" on stdout
-    bool strict = true;            // names the code looks up must exist
+    std::string prefsDir;   // empty: keep preferences in memory only
+    unsigned seed = 0;      // 0: from the clock
+    int memoryMb = 0;       // 0: ask the system
+    bool headless = false;  // fixed 1/60 s steps, log lines "T TEXT" on stdout
+    bool strict = true;     // names the code looks up must exist
     bool logToStdout = true;
     float fixedStep = 1.0f / 60.0f;  // used when headless (and by tests)
     std::string appId = "com.slimeworks.factory";
-    std::string untilScene;        // stop as soon as this scene is asked for ...
-    int untilVisit = 1;            // ... for this many times
-    float maxSeconds = 0;          // stop after frames of this many seconds were stepped, whatever the
-                                   // time scale (paused frames count): 0 no limit
+    std::string untilScene;  // stop as soon as this scene is asked for ...
+    int untilVisit = 1;      // ... for this many times
+    float maxSeconds = 0;    // stop after frames of this many seconds were stepped, whatever the
+                             // time scale (paused frames count): 0 no limit
 };
 
 // Something the engine updates every frame in the systems phase (tweens, animators, ...).
@@ -83,7 +83,8 @@ public:
     // Active or not.
     SceneObject* FindObjectIncludingInactive(std::string_view name) const;
     Component* FindComponentOfType(const std::type_info& ti, bool includeInactive = false) const;
-    std::vector<Component*> FindComponentsOfType(const std::type_info& ti, bool includeInactive = false) const;
+    std::vector<Component*> FindComponentsOfType(const std::type_info& ti,
+                                                 bool includeInactive = false) const;
     // Every live object (scene and persistent), in creation order.
     std::vector<SceneObject*> AllObjects() const;
     // Every live object, in no particular order and without building a list (drawing).
@@ -98,9 +99,9 @@ public:
     static bool Kept(const SceneObject* o) { return o && !o->destroyed() && o->persistent(); }
 
     // --- frame ---
-    void Step();                 // one frame (fixed step when headless, else real time)
-    void Step(float dt);         // one frame of exactly dt seconds of real time
-    int Run();                   // until quit; returns the exit status
+    void Step();          // one frame (fixed step when headless, else real time)
+    void Step(float dt);  // one frame of exactly dt seconds of real time
+    int Run();            // until quit; returns the exit status
     // Counts a request for `name` (a load, or the start scene); true when it is the one the
     // run stops at, which has then been logged and the run ended.
     bool StopsAt(const std::string& name);
@@ -165,7 +166,10 @@ public:
     const std::string& firstError() const { return firstError_; }
     int memoryMb() const;
     // The list of sounds and particle systems started, with the frame's game time (tests).
-    struct Event { float time; std::string what, name; };
+    struct Event {
+        float time;
+        std::string what, name;
+    };
     std::vector<Event> events;
 
     // Runs `fn` on the main thread during the queue phase; safe from any thread.
@@ -198,8 +202,18 @@ public:
 
 private:
     int untilAsks_ = 0;
-    struct Call { Component* owner; std::string method; float due; };
-    struct Wake { Component* owner; Routine::Handle h; float due; bool real; bool started; };
+    struct Call {
+        Component* owner;
+        std::string method;
+        float due;
+    };
+    struct Wake {
+        Component* owner;
+        Routine::Handle h;
+        float due;
+        bool real;
+        bool started;
+    };
     void RunFrame(float realDt);
     void StopAtMaxSeconds();
     void ProcessStarts();

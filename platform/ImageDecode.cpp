@@ -22,7 +22,9 @@ struct Header {
 std::uint32_t Be32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
-std::uint32_t Be16(const std::uint8_t* p) { return (std::uint32_t{p[0]} << 8) | p[1]; }
+std::uint32_t Be16(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 8) | p[1];
+}
 
 bool Fail(std::string* why, const std::string& reason) {
     if (why) *why = reason;
@@ -55,7 +57,9 @@ bool ReadPngHeader(const std::uint8_t* d, std::size_t n, Header& h, std::string*
     return Fail(why, "truncated PNG");
 }
 
-bool IsSof(std::uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
+bool IsSof(std::uint8_t m) {
+    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
 
 // Walks the marker segments to the first frame header; the entropy-coded data after the
 // first scan must end in EOI, otherwise the decoder would pad a cut-off file with grey.
@@ -97,9 +101,10 @@ void InitOnce() {
 // Rows [y0, y0 + n) of `s` as straight RGBA8, through a small band surface that shares the
 // decoder's pixels, so no second full-size copy is ever made (palettes and colour keys kept).
 bool BandToRgba(SDL_Surface* s, int y0, int n, std::vector<std::uint8_t>& out) {
-    auto* pixels = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(s->pitch) * std::size_t(y0);
-    SDL_Surface* band =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels, s->w, n, s->format->BitsPerPixel, s->pitch, s->format->format);
+    auto* pixels =
+        static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(s->pitch) * std::size_t(y0);
+    SDL_Surface* band = SDL_CreateRGBSurfaceWithFormatFrom(pixels, s->w, n, s->format->BitsPerPixel, s->pitch,
+                                                           s->format->format);
     if (!band) return false;
     if (s->format->palette) SDL_SetSurfacePalette(band, s->format->palette);
     // Asking for a colour key that is not there would set SDL's error text, which a thread
@@ -113,8 +118,9 @@ bool BandToRgba(SDL_Surface* s, int y0, int n, std::vector<std::uint8_t>& out) {
     out.resize(row * std::size_t(n));
     SDL_LockSurface(rgba);
     for (int y = 0; y < n; ++y)
-        std::memcpy(out.data() + row * std::size_t(y),
-                    static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(rgba->pitch) * std::size_t(y), row);
+        std::memcpy(
+            out.data() + row * std::size_t(y),
+            static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(rgba->pitch) * std::size_t(y), row);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
@@ -124,7 +130,8 @@ bool BandToRgba(SDL_Surface* s, int y0, int n, std::vector<std::uint8_t>& out) {
 // pixels lend no colour to the edges.
 class Reducer {
 public:
-    Reducer(int srcW, int srcH, int w, int h, Image& out) : srcH_(srcH), w_(w), h_(h), out_(out), sums_(std::size_t(w) * 5) {
+    Reducer(int srcW, int srcH, int w, int h, Image& out)
+        : srcH_(srcH), w_(w), h_(h), out_(out), sums_(std::size_t(w) * 5) {
         out_.width = w;
         out_.height = h;
         out_.rgba.assign(std::size_t(w) * std::size_t(h) * 4, 0);
@@ -210,14 +217,16 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, Image& out, std::st
         for (int y = 0; ok && y < hh; y += kBand) {
             int n = std::min(kBand, hh - y);
             ok = BandToRgba(loaded, y, n, band);
-            if (ok) std::memcpy(out.rgba.data() + std::size_t(w) * 4 * std::size_t(y), band.data(), band.size());
+            if (ok)
+                std::memcpy(out.rgba.data() + std::size_t(w) * 4 * std::size_t(y), band.data(), band.size());
         }
     } else {
         Reducer reduce(w, hh, outW, outH, out);
         for (int y = 0; ok && y < hh; y += kBand) {
             int n = std::min(kBand, hh - y);
             ok = BandToRgba(loaded, y, n, band);
-            for (int i = 0; ok && i < n; ++i) reduce.Row(y + i, band.data() + std::size_t(w) * 4 * std::size_t(i));
+            for (int i = 0; ok && i < n; ++i)
+                reduce.Row(y + i, band.data() + std::size_t(w) * 4 * std::size_t(i));
         }
         reduce.Flush();
     }

@@ -5,10 +5,10 @@ namespace sw {
 
 // What the pointer (mouse or first finger) and the back key did this frame.
 struct InputState {
-    Vec2 pointer{640, 400};   // screen pixels, origin bottom left
-    bool held = false;        // primary button or finger down now
-    bool pressed = false;     // went down this frame
-    bool released = false;    // went up this frame
+    Vec2 pointer{640, 400};  // screen pixels, origin bottom left
+    bool held = false;       // primary button or finger down now
+    bool pressed = false;    // went down this frame
+    bool released = false;   // went up this frame
     bool backReleased = false;
     bool cursorVisible = true;
 };
@@ -19,7 +19,7 @@ struct Input {
     static bool GetMouseButton();      // primary held
     static bool GetMouseButtonDown();  // pressed this frame
     static bool GetMouseButtonUp();
-    static bool BackKeyReleased();     // Escape / the Android back key, released this frame
+    static bool BackKeyReleased();  // Escape / the Android back key, released this frame
     static void SetCursorVisible(bool on);
     static bool cursorVisible();
 };

@@ -48,10 +48,14 @@ std::size_t AppendOne(std::string_view t, std::size_t i, std::string& out) {
         return i + 1;
     }
     if (c < 0x80) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else AppendHex("\\x", c, out);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            AppendHex("\\x", c, out);
         return i + 1;
     }
     const std::size_t n = Utf8Length(t, i);

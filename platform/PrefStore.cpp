@@ -1,14 +1,15 @@
 #include "platform/PrefStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 #include "platform/LogText.h"
@@ -52,11 +53,14 @@ void PutU32(std::string& out, std::uint32_t v) {
 std::uint32_t GetU32(const std::string& in, std::size_t at) {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
-        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)])) << (8 * i);
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]))
+             << (8 * i);
     return v;
 }
 
-std::string Errno(int err) { return std::strerror(err); }
+std::string Errno(int err) {
+    return std::strerror(err);
+}
 
 enum class ReadResult { Ok, Missing, Damaged };
 
@@ -176,7 +180,9 @@ int PrefStore::GetInt(const std::string& key) const {
     return it == values_.end() ? 0 : it->second;
 }
 
-bool PrefStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool PrefStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 void PrefStore::SetInt(const std::string& key, int value) {
     auto it = values_.find(key);
@@ -190,9 +196,15 @@ void PrefStore::DeleteAll() {
     if (!dir_.empty()) Save();
 }
 
-const std::string& PrefStore::directory() const { return dir_; }
-bool PrefStore::persistent() const { return persistent_; }
-const std::map<std::string, int>& PrefStore::values() const { return values_; }
+const std::string& PrefStore::directory() const {
+    return dir_;
+}
+bool PrefStore::persistent() const {
+    return persistent_;
+}
+const std::map<std::string, int>& PrefStore::values() const {
+    return values_;
+}
 
 std::string PrefStore::Encode(const std::map<std::string, int>& values) {
     std::string out(kMagic, sizeof kMagic);
@@ -271,7 +283,8 @@ void PrefStore::Load() {
     ReadResult prevState = ReadFile(prev, bytes, prevWhy);
     if (prevState == ReadResult::Ok && Decode(bytes, values_, prevWhy)) {
         // A missing newest file only means a change was cut short between its two renames.
-        Log("prefs: " + cur + (curState == ReadResult::Missing ? " is missing" : " is damaged (" + curWhy + ")") +
+        Log("prefs: " + cur +
+            (curState == ReadResult::Missing ? " is missing" : " is damaged (" + curWhy + ")") +
             "; using the previous generation " + prev);
         return;
     }
@@ -374,6 +387,8 @@ void PrefStore::Log(const std::string& line) const {
     }
 }
 
-std::string PrefStore::PathOf(const char* name) const { return dir_ + "/" + name; }
+std::string PrefStore::PathOf(const char* name) const {
+    return dir_ + "/" + name;
+}
 
 }  // namespace sw

@@ -17,10 +17,11 @@ public:
     // values in memory only. Without a log function, lines go to stderr.
     explicit PrefStore(std::string dir, LogFn log = {});
 
-    int GetInt(const std::string& key) const;        // missing key reads 0
+    int GetInt(const std::string& key) const;  // missing key reads 0
     bool HasKey(const std::string& key) const;
-    void SetInt(const std::string& key, int value);  // durable on disk before it returns (when the dir is writable)
-    void DeleteAll();                                // durable too
+    void SetInt(const std::string& key,
+                int value);  // durable on disk before it returns (when the dir is writable)
+    void DeleteAll();        // durable too
 
     const std::string& directory() const;
     // False for a memory-only store and after a write failure; the values

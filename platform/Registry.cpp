@@ -88,13 +88,16 @@ void ReadField(const Value& v, Color& out, LoadContext& c) {
             unsigned long n = 0;
             for (std::size_t i = 1; i < s.size(); ++i) {
                 char ch = s[i];
-                int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+                int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                        : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                        : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                 : -1;
                 if (d < 0) return c.Error("expected a colour \"#rrggbb\" or [r, g, b, a]");
                 n = n * 16 + unsigned(d);
             }
             if (s.size() == 7) n = (n << 8) | 0xff;
-            out = {float((n >> 24) & 0xff) / 255.0f, float((n >> 16) & 0xff) / 255.0f, float((n >> 8) & 0xff) / 255.0f,
-                   float(n & 0xff) / 255.0f};
+            out = {float((n >> 24) & 0xff) / 255.0f, float((n >> 16) & 0xff) / 255.0f,
+                   float((n >> 8) & 0xff) / 255.0f, float(n & 0xff) / 255.0f};
             return;
         }
         return c.Error("expected a colour \"#rrggbb\" or [r, g, b, a]");

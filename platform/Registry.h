@@ -105,7 +105,7 @@ void ReadField(const Value& v, std::vector<T>& out, LoadContext& c) {
 
 // A reference to a component: given in content as the name of the object that has it.
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 void ReadField(const Value& v, T*& out, LoadContext& c) {
     if (v.isNull()) {
         out = nullptr;
@@ -130,8 +130,7 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F, class Owner>
-        requires std::is_base_of_v<Owner, T>
-    TypeBuilder& field(const std::string& name, F Owner::*member) {
+    requires std::is_base_of_v<Owner, T> TypeBuilder& field(const std::string& name, F Owner::*member) {
         info_.fields.push_back({name, [member](Component& c, const Value& v, LoadContext& ctx) {
                                     detail::ReadField(v, static_cast<T&>(c).*member, ctx);
                                 }});
@@ -139,9 +138,8 @@ public:
     }
     // A field read by custom code (assets, nested settings).
     TypeBuilder& custom(const std::string& name, std::function<void(T&, const Value&, LoadContext&)> fn) {
-        info_.fields.push_back({name, [fn](Component& c, const Value& v, LoadContext& ctx) {
-                                    fn(static_cast<T&>(c), v, ctx);
-                                }});
+        info_.fields.push_back(
+            {name, [fn](Component& c, const Value& v, LoadContext& ctx) { fn(static_cast<T&>(c), v, ctx); }});
         return *this;
     }
     TypeBuilder& method(const std::string& name, void (T::*fn)()) {
@@ -189,7 +187,7 @@ struct ComponentRegistration {
 
 // Registers component type T under its own name; the block that follows describes its
 // fields and methods through the builder `t`.
-#define SW_COMPONENT(T)                                                                  \
-    static void sw_describe_##T(::sw::TypeBuilder<T>& t);                                \
+#define SW_COMPONENT(T)                                                                    \
+    static void sw_describe_##T(::sw::TypeBuilder<T>& t);                                  \
     static const ::sw::ComponentRegistration<T> sw_registration_##T(#T, &sw_describe_##T); \
     static void sw_describe_##T([[maybe_unused]] ::sw::TypeBuilder<T>& t)

@@ -24,7 +24,8 @@ std::string Resources::LoadSprite(const std::string& path) {
             if (Exists(e.config().assetsDir + "/" + rel)) return rel;
         }
     }
-    e.ContentError("scene " + e.sceneName() + ": no sprite resource \"" + path + "\" under assets/" + kFolder);
+    e.ContentError("scene " + e.sceneName() + ": no sprite resource \"" + path + "\" under assets/" +
+                   kFolder);
     return {};
 }
 

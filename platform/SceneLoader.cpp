@@ -31,7 +31,8 @@ struct PendingRef {
 
 class Loader : public LoadContext {
 public:
-    Loader(Engine& e, std::string file, std::string assets) : engine_(e), file_(std::move(file)), assets_(std::move(assets)) {}
+    Loader(Engine& e, std::string file, std::string assets)
+        : engine_(e), file_(std::move(file)), assets_(std::move(assets)) {}
 
     void ResolveObject(const std::string& name, std::function<void(SceneObject*)> assign) override {
         refs_.push_back({file_, where_, name, std::move(assign)});
@@ -49,8 +50,8 @@ public:
                 return false;
             }
             for (auto& iv : inc->asArray()) {
-                if (!iv.isString() || iv.asString().empty() || iv.asString().find("..") != std::string::npos ||
-                    iv.asString()[0] == '/') {
+                if (!iv.isString() || iv.asString().empty() ||
+                    iv.asString().find("..") != std::string::npos || iv.asString()[0] == '/') {
                     error_ = file_ + ": include: expected a file name under assets/scenes";
                     return false;
                 }
@@ -95,7 +96,10 @@ public:
             where_ = r.where;
             SceneObject* o = nullptr;
             for (auto* c : created_)
-                if (c->name() == r.name) { o = c; break; }
+                if (c->name() == r.name) {
+                    o = c;
+                    break;
+                }
             if (!o) o = engine_.FindObjectIncludingInactive(r.name);
             if (!o) {
                 Error(fmt::format("no object named \"{}\" in the scene", r.name));
@@ -108,7 +112,8 @@ public:
         for (auto& [file, where, button] : buttons_) {
             file_ = file;
             where_ = where;
-            if (!CheckCalls(where, "onClick", button->onClick) || !CheckCalls(where, "onPress", button->onPress) ||
+            if (!CheckCalls(where, "onClick", button->onClick) ||
+                !CheckCalls(where, "onPress", button->onPress) ||
                 !CheckCalls(where, "onRelease", button->onRelease))
                 return false;
         }
@@ -128,8 +133,9 @@ public:
                              (m->arg == MethodInfo::Arg::String && call.arg == ButtonCall::Arg::String);
                 if (!argOk) {
                     where_ = fmt::format("{}.{}[{}].method", where, list, i);
-                    Error(fmt::format("\"{}\" on {} takes {}", call.method, c->typeName(),
-                                      m->arg == MethodInfo::Arg::Int ? "an int argument" : "a string argument"));
+                    Error(fmt::format(
+                        "\"{}\" on {} takes {}", call.method, c->typeName(),
+                        m->arg == MethodInfo::Arg::Int ? "an int argument" : "a string argument"));
                     return false;
                 }
                 found = true;
@@ -152,7 +158,8 @@ private:
         if (!v.isArray() || v.asArray().size() != 3) return false;
         for (auto& e : v.asArray())
             if (!e.isNumber()) return false;
-        out = {float(v.asArray()[0].asNumber()), float(v.asArray()[1].asNumber()), float(v.asArray()[2].asNumber())};
+        out = {float(v.asArray()[0].asNumber()), float(v.asArray()[1].asNumber()),
+               float(v.asArray()[2].asNumber())};
         return true;
     }
 
@@ -186,14 +193,18 @@ private:
             } else if (key == "position" || key == "rotation" || key == "scale") {
                 Vec3 p;
                 if (!ReadVec3(v, p)) return Error(key + ": expected [x, y, z]");
-                if (key == "position") o->setLocalPosition(p);
-                else if (key == "rotation") o->setLocalEulerAngles(p);
-                else o->setLocalScale(p);
+                if (key == "position")
+                    o->setLocalPosition(p);
+                else if (key == "rotation")
+                    o->setLocalEulerAngles(p);
+                else
+                    o->setLocalScale(p);
             } else if (key == "parent") {
                 if (!v.isString()) return Error("parent: expected an object name");
                 std::string pn = v.asString();
                 SceneObject* self = o;
-                refs_.push_back({file_, label + ": parent", pn, [self](SceneObject* p) { self->SetParent(p, false); }});
+                refs_.push_back(
+                    {file_, label + ": parent", pn, [self](SceneObject* p) { self->SetParent(p, false); }});
             } else if (key == "components") {
                 componentsV = &v;
             } else if (key == "children") {

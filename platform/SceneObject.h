@@ -60,8 +60,10 @@ public:
     // World, each in [0, 360) unless no parent (then as set).
     Vec3 eulerAngles() const { return parent_ ? rotation().euler() : localEuler_; }
     void setEulerAngles(Vec3 world) {
-        if (!parent_) setLocalEulerAngles(world);
-        else setRotation(Quat::Euler(world));
+        if (!parent_)
+            setLocalEulerAngles(world);
+        else
+            setRotation(Quat::Euler(world));
     }
     Vec3 lossyScale() const;
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
@@ -79,7 +81,9 @@ public:
     // Sets or clears (nullptr) the parent; with keepWorld the world placement stays.
     void SetParent(SceneObject* parent, bool keepWorld = true);
     int childCount() const { return int(children_.size()); }
-    SceneObject* GetChild(int i) const { return i >= 0 && i < childCount() ? children_[std::size_t(i)] : nullptr; }
+    SceneObject* GetChild(int i) const {
+        return i >= 0 && i < childCount() ? children_[std::size_t(i)] : nullptr;
+    }
     SceneObject* FindChild(const std::string& name) const;
 
     // --- components ---
@@ -119,7 +123,10 @@ public:
     void RemoveComponent(Component* c);
     template <class T>
     bool RemoveComponent() {
-        if (auto* c = GetComponent<T>()) { RemoveComponent(c); return true; }
+        if (auto* c = GetComponent<T>()) {
+            RemoveComponent(c);
+            return true;
+        }
         return false;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -1,19 +1,24 @@
 #include "platform/Value.h"
 
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
 namespace sw {
 
 const char* Value::kindName() const {
     switch (v_.index()) {
-        case 0: return "null";
-        case 1: return "bool";
-        case 2: return "number";
-        case 3: return "string";
-        case 4: return "array";
-        default: return "object";
+        case 0:
+            return "null";
+        case 1:
+            return "bool";
+        case 2:
+            return "number";
+        case 3:
+            return "string";
+        case 4:
+            return "array";
+        default:
+            return "object";
     }
 }
 
@@ -37,8 +42,10 @@ std::size_t TooDeepAt(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -53,14 +60,15 @@ std::size_t TooDeepAt(const std::string& text) {
 
 bool Value::ParseJson(const std::string& text, Value& out, std::string& error) {
     if (std::size_t at = TooDeepAt(text); at != std::string::npos) {
-        error = "line " + std::to_string(LineOf(text, at)) + ": nested deeper than " + std::to_string(kMaxDepth) +
-                " levels";
+        error = "line " + std::to_string(LineOf(text, at)) + ": nested deeper than " +
+                std::to_string(kMaxDepth) + " levels";
         return false;
     }
     try {
         // ordered_json keeps the file's key order for readable errors
         auto j = nlohmann::ordered_json::parse(text);
-        std::function<Value(const nlohmann::ordered_json&)> conv = [&](const nlohmann::ordered_json& n) -> Value {
+        std::function<Value(const nlohmann::ordered_json&)> conv =
+            [&](const nlohmann::ordered_json& n) -> Value {
             if (n.is_object()) {
                 Value::Object o;
                 for (auto it = n.begin(); it != n.end(); ++it) o.emplace_back(it.key(), conv(it.value()));

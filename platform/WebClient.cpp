@@ -44,7 +44,8 @@ bool HasReservedHost(const std::string& url) {
     while (!host.empty() && host.back() == '.') host.pop_back();
     auto under = [&](const std::string& domain) {
         return host == domain ||
-               (host.size() > domain.size() && host.compare(host.size() - domain.size() - 1, std::string::npos, "." + domain) == 0);
+               (host.size() > domain.size() &&
+                host.compare(host.size() - domain.size() - 1, std::string::npos, "." + domain) == 0);
     };
     return under("example") || under("invalid");
 }
@@ -331,6 +332,8 @@ WebClient& WebClient::Shared() {
     return client;
 }
 
-void WebClient::SetShared(WebClient* client) { g_shared = client; }
+void WebClient::SetShared(WebClient* client) {
+    g_shared = client;
+}
 
 }  // namespace sw

@@ -42,8 +42,8 @@ public:
     // A picture larger than `fitSide` x `fitSide` pixels (the size it is drawn at) is decoded
     // straight into that size, the same shape; 0 keeps its own size.
     int GetPicture(const std::string& url, Done done, Alive alive = {}, int fitSide = 0);
-    void Cancel(int id);  // the result is never delivered, even if it is already waiting in Pump()
-    void Pump();          // main thread: deliver finished results (call once per frame)
+    void Cancel(int id);          // the result is never delivered, even if it is already waiting in Pump()
+    void Pump();                  // main thread: deliver finished results (call once per frame)
     std::size_t pending() const;  // requests not yet delivered, dropped or cancelled
 
     static WebClient& Shared();  // the process's client (created on first use)

@@ -56,6 +56,8 @@ void WebGet::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     Engine::Get().StartRoutine(h.promise().owner, Relay(h, state_));
 }
 
-WebResult WebGet::await_resume() { return std::move(state_->result); }
+WebResult WebGet::await_resume() {
+    return std::move(state_->result);
+}
 
 }  // namespace sw

@@ -5,9 +5,13 @@
 
 BgSoundController* BgSoundController::instance = nullptr;
 
-void BgSoundController::Awake() { sw::ClaimInstance(instance, this); }
+void BgSoundController::Awake() {
+    sw::ClaimInstance(instance, this);
+}
 
-void BgSoundController::OnDestroy() { sw::ReleaseInstance(instance, this); }
+void BgSoundController::OnDestroy() {
+    sw::ReleaseInstance(instance, this);
+}
 
 sw::AudioSource* BgSoundController::Music() {
     return instance ? instance->object().GetComponent<sw::AudioSource>() : nullptr;

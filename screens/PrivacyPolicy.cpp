@@ -22,7 +22,8 @@ sw::Routine PrivacyPolicy::ContinueLater() {
 
 // The image keeps the amount within 0 ... 1, so the bar stays full once it is.
 void PrivacyPolicy::Update() {
-    if (fillImage1) fillImage1->setFillAmount(fillImage1->fillAmount() + sw::Time::deltaTime() * FillPerSecond);
+    if (fillImage1)
+        fillImage1->setFillAmount(fillImage1->fillAmount() + sw::Time::deltaTime() * FillPerSecond);
 }
 
 void PrivacyPolicy::OnClickContinueButton() {
@@ -31,9 +32,13 @@ void PrivacyPolicy::OnClickContinueButton() {
     sw::LoadScene(SceneTable::MainMenuBuildIndex);
 }
 
-void PrivacyPolicy::OnClickPrivayButton() { sw::App::OpenURL(PrivacyPolicyLink); }
+void PrivacyPolicy::OnClickPrivayButton() {
+    sw::App::OpenURL(PrivacyPolicyLink);
+}
 
-void PrivacyPolicy::OnClickQuitButton() { sw::App::Quit(); }
+void PrivacyPolicy::OnClickQuitButton() {
+    sw::App::Quit();
+}
 
 SW_COMPONENT(PrivacyPolicy) {
     t.field("Loading", &PrivacyPolicy::Loading)

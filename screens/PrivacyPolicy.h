@@ -11,9 +11,9 @@ public:
     static constexpr float WaitSeconds = 3.0f;
     static constexpr float FillPerSecond = 0.35f;
 
-    sw::SceneObject* Loading = nullptr;     // overlay shown once the screen continues
-    sw::UIImage* fillImage1 = nullptr;      // the bar that fills while the screen waits
-    std::string PrivacyPolicyLink;          // address of the privacy document (a setting)
+    sw::SceneObject* Loading = nullptr;  // overlay shown once the screen continues
+    sw::UIImage* fillImage1 = nullptr;   // the bar that fills while the screen waits
+    std::string PrivacyPolicyLink;       // address of the privacy document (a setting)
 
     void Awake() override;
     void Update() override;

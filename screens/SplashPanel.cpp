@@ -3,7 +3,9 @@
 #include "core/SceneTable.h"
 #include "platform/Registry.h"
 
-void SplashPanel::Awake() { StartRoutine(changeScene()); }
+void SplashPanel::Awake() {
+    StartRoutine(changeScene());
+}
 
 sw::Routine SplashPanel::changeScene() {
     co_await sw::WaitSeconds{ShowSeconds};

@@ -12,7 +12,9 @@ void loading::Awake() {
     InvokeLater("MaskMove", WaitSeconds);
 }
 
-void loading::MaskMove() { isOk = true; }
+void loading::MaskMove() {
+    isOk = true;
+}
 
 void loading::Update() {
     CreationSettings::LockOrientation();
@@ -21,7 +23,8 @@ void loading::Update() {
     if (!bar) return;
     auto* clip = bar->GetComponent<sw::ClippedSprite>();
     if (!clip) {
-        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": \"bar\" has no clipped sprite");
+        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() +
+                                       ": \"bar\" has no clipped sprite");
         isOk = false;
         return;
     }
@@ -34,4 +37,6 @@ void loading::Update() {
     }
 }
 
-SW_COMPONENT(loading) { t.method("MaskMove", &loading::MaskMove); }
+SW_COMPONENT(loading) {
+    t.method("MaskMove", &loading::MaskMove);
+}

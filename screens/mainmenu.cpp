@@ -35,15 +35,17 @@ void mainmenu::Update() {
 // Each row of the entrance starts when the one before it ends.
 void mainmenu::TextIn() {
     Tween::Move(sw::FindObject("man"), {4.6f, -0.7f, 0}, 1).OnComplete(this, [this] {
-        Tween::Jump(sw::FindObject("text"), {-3.1f, 1.77f, 0}, 1.5f, 1, 1).Delay(0.5f).OnComplete(this, [this] {
-            Tween::Jump(sw::FindObject("play"), {0.25f, -1.25f, 0}, 2, 3, 1.5f).OnComplete(this, [this] {
-                PulseAndSpin(sw::FindObject("play"));
-                Tween::Jump(sw::FindObject("rate"), {1.8f, -3, 0}, 2, 1, 2).OnComplete(this, [this] {
-                    PulseAndSpin(sw::FindObject("rate"));
-                    InvokeLater("ButtonTrue", 0.25f);
+        Tween::Jump(sw::FindObject("text"), {-3.1f, 1.77f, 0}, 1.5f, 1, 1)
+            .Delay(0.5f)
+            .OnComplete(this, [this] {
+                Tween::Jump(sw::FindObject("play"), {0.25f, -1.25f, 0}, 2, 3, 1.5f).OnComplete(this, [this] {
+                    PulseAndSpin(sw::FindObject("play"));
+                    Tween::Jump(sw::FindObject("rate"), {1.8f, -3, 0}, 2, 1, 2).OnComplete(this, [this] {
+                        PulseAndSpin(sw::FindObject("rate"));
+                        InvokeLater("ButtonTrue", 0.25f);
+                    });
                 });
             });
-        });
     });
 }
 
@@ -70,18 +72,26 @@ void mainmenu::ButtonTrue() {
     InvokeLater("exit1", 1);
 }
 
-void mainmenu::exit1() { GameManager::Instance().exit = true; }
+void mainmenu::exit1() {
+    GameManager::Instance().exit = true;
+}
 
 void mainmenu::play() {
     GameManager::Instance().exit = false;
     sw::LoadScene(SceneTable::Loading);
 }
 
-void mainmenu::rate() { StoreLink::Open(StoreAddress); }
+void mainmenu::rate() {
+    StoreLink::Open(StoreAddress);
+}
 
-void mainmenu::OpenLink(const std::string& link) { sw::App::OpenURL(link); }
+void mainmenu::OpenLink(const std::string& link) {
+    sw::App::OpenURL(link);
+}
 
-void mainmenu::yes() { sw::App::Quit(); }
+void mainmenu::yes() {
+    sw::App::Quit();
+}
 
 void mainmenu::no() {
     Tween::Move(sw::FindObject("pop"), {PopupOutX, 0, 0}, 1).Ease(sw::Ease::Linear).OnComplete(this, [this] {

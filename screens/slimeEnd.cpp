@@ -28,11 +28,17 @@ void slimeEnd::changeTextures(int ID) {
     if (allSlimes[std::size_t(ID)]) allSlimes[std::size_t(ID)]->SetActive(true);
 }
 
-void slimeEnd::ReplayButton() { sw::LoadScene(SceneTable::Loading); }
+void slimeEnd::ReplayButton() {
+    sw::LoadScene(SceneTable::Loading);
+}
 
-void slimeEnd::HomeButton() { sw::LoadScene(SceneTable::MainMenu); }
+void slimeEnd::HomeButton() {
+    sw::LoadScene(SceneTable::MainMenu);
+}
 
-void slimeEnd::RateUsButton() { StoreLink::Open(StoreAddress); }
+void slimeEnd::RateUsButton() {
+    StoreLink::Open(StoreAddress);
+}
 
 SW_COMPONENT(slimeEnd) {
     t.field("allBtns", &slimeEnd::allBtns)

@@ -11,4 +11,6 @@ void slimePlaySound::OnPointerUp() {
     if (slimeSound) slimeSound->Stop();
 }
 
-SW_COMPONENT(slimePlaySound) { t.field("slimeSound", &slimePlaySound::slimeSound); }
+SW_COMPONENT(slimePlaySound) {
+    t.field("slimeSound", &slimePlaySound::slimeSound);
+}

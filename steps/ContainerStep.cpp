@@ -23,7 +23,9 @@ void ContainerStep::StepStart() {
     InvokeLater("ContainerIn", 1);
 }
 
-void ContainerStep::ButtonFalse() { ButtonsOff(Numbered("Gol", 1, kDials)); }
+void ContainerStep::ButtonFalse() {
+    ButtonsOff(Numbered("Gol", 1, kDials));
+}
 
 // B1
 void ContainerStep::ContainerIn() {
@@ -43,7 +45,9 @@ bool ContainerStep::IsDial(int num) const {
     return false;
 }
 
-void ContainerStep::Withdraw(int num) { kit::Withdraw(kit::Name("Arrow", num), kit::Name("Gol", num)); }
+void ContainerStep::Withdraw(int num) {
+    kit::Withdraw(kit::Name("Arrow", num), kit::Name("Gol", num));
+}
 
 void ContainerStep::LightUp(int num) {
     Numbers[std::size_t(num - 1)]->SetActive(true);
@@ -95,7 +99,7 @@ bool ContainerStep::ContentComplete() const {
         if (!whole) missing += std::string(" ") + a.field;
     }
     if (missing.empty()) return true;
-    sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": " + typeName() +
-                                   " lacks" + missing + " (each dial array needs six objects)");
+    sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": " + typeName() + " lacks" +
+                                   missing + " (each dial array needs six objects)");
     return false;
 }

@@ -11,7 +11,8 @@
 void MachineInlet::Take(sw::SceneObject& zone, sw::Collider& other, const std::string& zoneName,
                         const std::string& zoneArrow) {
     sw::SceneObject& bottle = other.object();
-    if (zone.name() != zoneName || bottle.name() != kit::Name("Bottle", GameManager::Instance().ColorSelect)) return;
+    if (zone.name() != zoneName || bottle.name() != kit::Name("Bottle", GameManager::Instance().ColorSelect))
+        return;
     sw::Log(" Collide with Machine Bottle is =" + bottle.name());
     scene3* step = kit::StepController<scene3>("scene3");
     if (!step) return;

@@ -10,7 +10,8 @@ SW_COMPONENT(scene1) {
 
 void scene1::StepStart() {
     if (!PopUp || !OkBtn || !NextBtn) {
-        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": scene1 needs PopUp, OkBtn and NextBtn");
+        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() +
+                                       ": scene1 needs PopUp, OkBtn and NextBtn");
         return;
     }
     GameManager::Instance().PickCounter = 0;
@@ -18,7 +19,9 @@ void scene1::StepStart() {
     sw::SetButtonInteractable(OkBtn, false);
     PopUp->SetActive(true);
     sw::SetButtonInteractable(NextBtn, true);
-    sw::Tween::Scale(PopUp, {1, 1, 1}, 1).OnComplete(this, [this] { sw::SetButtonInteractable(OkBtn, true); });
+    sw::Tween::Scale(PopUp, {1, 1, 1}, 1).OnComplete(this, [this] {
+        sw::SetButtonInteractable(OkBtn, true);
+    });
 }
 
 void scene1::OKButton() {

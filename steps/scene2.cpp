@@ -29,10 +29,14 @@ namespace {
 constexpr sw::Color kClear{0, 0, 0, 0};
 const sw::Vec3 kFull{1, 1, 1};
 
-sw::SpriteAnimation* Clips(std::string_view name) { return kit::Need<sw::SpriteAnimation>(name, "sprite animation"); }
+sw::SpriteAnimation* Clips(std::string_view name) {
+    return kit::Need<sw::SpriteAnimation>(name, "sprite animation");
+}
 
 // A bottle's lid arrow is its second child.
-sw::SceneObject* LidArrow(sw::SceneObject* bottle) { return bottle ? bottle->GetChild(1) : nullptr; }
+sw::SceneObject* LidArrow(sw::SceneObject* bottle) {
+    return bottle ? bottle->GetChild(1) : nullptr;
+}
 }  // namespace
 
 // A: start.
@@ -56,11 +60,15 @@ void scene2::ButtonFalse() {
 
 // B1
 void scene2::CameraLeft() {
-    sw::Tween::MoveX(sw::FindObject("Main Camera"), -6.4f, 3).OnComplete(this, [this] { InvokeLater("AddWater", 1); });
+    sw::Tween::MoveX(sw::FindObject("Main Camera"), -6.4f, 3).OnComplete(this, [this] {
+        InvokeLater("AddWater", 1);
+    });
 }
 
 // B2
-void scene2::AddWater() { kit::Offer("Arrow1", "Gol1"); }
+void scene2::AddWater() {
+    kit::Offer("Arrow1", "Gol1");
+}
 
 // B3, B9, B12: every dial is switched off before it turns, and never on again.
 void scene2::GolButton(int num) {
@@ -68,9 +76,12 @@ void scene2::GolButton(int num) {
     sw::SetButtonInteractable(dial, false);
     if (num < 1 || num > 3) return;
     sw::HashTween::DialTurn(sw::FindObject(dial));
-    if (num == 1) FirstPour();
-    else if (num == 2) SecondPour();
-    else Drain();
+    if (num == 1)
+        FirstPour();
+    else if (num == 2)
+        SecondPour();
+    else
+        Drain();
 }
 
 // B3
@@ -132,14 +143,15 @@ void scene2::BowlLayerScaleUp() {
     sw::SceneObject* bottle = sw::FindObject(kit::Name("Bottle", counter));
     sw::PlaySound("WaterSound1");
     sw::PlayParticles(stream);
-    sw::Tween::Scale(sw::FindObject(kit::Name("Layer", counter)), kFull, 3.5f).OnComplete(this, [this, stream, bottle] {
-        kit::StopSound("WaterSound1");
-        kit::StopParticles(stream);
-        sw::Tween::Rotate(bottle, {0, 0, 0}, 0.5f)
-            .Delay(0.5f)
-            .Ease(sw::Ease::OutElastic)
-            .OnComplete(this, [this, bottle] { BottleUpright(bottle); });
-    });
+    sw::Tween::Scale(sw::FindObject(kit::Name("Layer", counter)), kFull, 3.5f)
+        .OnComplete(this, [this, stream, bottle] {
+            kit::StopSound("WaterSound1");
+            kit::StopParticles(stream);
+            sw::Tween::Rotate(bottle, {0, 0, 0}, 0.5f)
+                .Delay(0.5f)
+                .Ease(sw::Ease::OutElastic)
+                .OnComplete(this, [this, bottle] { BottleUpright(bottle); });
+        });
 }
 
 // B8: the empty bottle rides off and the belt moves on to bring the next one.
@@ -197,13 +209,17 @@ void scene2::MixtureMix1() {
     if (auto* mix = Clips("MixLayer")) mix->Stop();
     sw::SetSpriteColor(sw::FindObject("MixLayer"), kClear);
     sw::ShowSprite(sw::FindObject("MixLayerFinal"));
-    sw::Tween::MoveY(sw::FindObject("MixRod"), 5, 1.5f).OnComplete(this, [] { kit::Offer("Arrow4", "Gol3"); });
+    sw::Tween::MoveY(sw::FindObject("MixRod"), 5, 1.5f).OnComplete(this, [] {
+        kit::Offer("Arrow4", "Gol3");
+    });
 }
 
 // B12: no sound, no particles.
 void scene2::Drain() {
     sw::HideSprite(sw::FindObject("Arrow4"));
-    sw::Tween::Scale(sw::FindObject("MixLayerFinal"), {0, 0, 0}, 3).OnComplete(this, [this] { CameraMove(); });
+    sw::Tween::Scale(sw::FindObject("MixLayerFinal"), {0, 0, 0}, 3).OnComplete(this, [this] {
+        CameraMove();
+    });
 }
 
 // B13

@@ -17,8 +17,8 @@ public:
 
     sw::SceneObject* LiverUp = nullptr;    // the lever drawn up; its button pulls it
     sw::SceneObject* LiverDown = nullptr;  // the lever drawn down, inactive until pulled
-    int counter = 0;      // the bottle in play (1 ... 4); 5 once all four have poured
-    int PourCounter = 0;  // jars filled; back to 0 when the fourth is full
+    int counter = 0;                       // the bottle in play (1 ... 4); 5 once all four have poured
+    int PourCounter = 0;                   // jars filled; back to 0 when the fourth is full
 
     void ButtonFalse() override;
     void CameraLeft();

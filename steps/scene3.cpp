@@ -81,8 +81,10 @@ void scene3::ColorSelectButton(int num) {
         return;
     }
     ColourButtons(false);
-    sw::Resources::SetSprite(sw::FindObject("Slime1"), sw::Resources::LoadSprite(kit::Name("SlimeColor/SlimeColor", num)));
-    sw::Resources::SetSprite(sw::FindObject("Slime2"), sw::Resources::LoadSprite(kit::Name("SlimeColor/SlimeColor", num)));
+    sw::Resources::SetSprite(sw::FindObject("Slime1"),
+                             sw::Resources::LoadSprite(kit::Name("SlimeColor/SlimeColor", num)));
+    sw::Resources::SetSprite(sw::FindObject("Slime2"),
+                             sw::Resources::LoadSprite(kit::Name("SlimeColor/SlimeColor", num)));
     sw::Tween::Scale(PopUp, {0, 0, 0}, 1).Delay(kPopupDelay).OnComplete(this, [this] {
         PopUp->SetActive(false);
         sw::PlaySound("TaskSound5");
@@ -91,7 +93,9 @@ void scene3::ColorSelectButton(int num) {
     });
 }
 
-void scene3::GolBtnTrue1() { kit::Offer("Arrow1", "Gol1"); }
+void scene3::GolBtnTrue1() {
+    kit::Offer("Arrow1", "Gol1");
+}
 
 // A pressed dial goes off, spins, drops its arrow and starts its part of the run.
 void scene3::GolButton(int num) {
@@ -119,11 +123,15 @@ void scene3::TurnDial(int num, const char* arrow) {
     sw::HideSprite(sw::FindObject(arrow));
 }
 
-sw::SceneObject* scene3::Bottle() { return sw::FindObject(kit::Name("Bottle", GameManager::Instance().ColorSelect)); }
+sw::SceneObject* scene3::Bottle() {
+    return sw::FindObject(kit::Name("Bottle", GameManager::Instance().ColorSelect));
+}
 
 // The bottle comes out and can be picked up; the inlet of this pour is the open one.
 void scene3::BottleIn() {
-    sw::Tween::Move(Bottle(), kBottleOut, 1).Delay(kBottleInDelay).OnComplete(this, [this] { BottleArrived(); });
+    sw::Tween::Move(Bottle(), kBottleOut, 1).Delay(kBottleInDelay).OnComplete(this, [this] {
+        BottleArrived();
+    });
 }
 
 void scene3::BottleArrived() {
@@ -164,7 +172,9 @@ void scene3::PourDone() {
     });
 }
 
-void scene3::LiverButton1() { kit::Offer("Arrow6", "LiverUp1"); }
+void scene3::LiverButton1() {
+    kit::Offer("Arrow6", "LiverUp1");
+}
 
 // A lever goes down and its half of the machine runs and makes its slime.
 void scene3::LiverUpButton(int num) {
@@ -178,8 +188,10 @@ void scene3::LiverUpButton(int num) {
     Spin(kit::Name("Round", num));
     sw::ShowSprite(sw::FindObject(kit::Name("light", num)));
     sw::Tween::Scale(sw::FindObject(kit::Name("Slime", num)), {1, 1, 1}, 1).OnComplete(this, [this, num] {
-        if (num == 1) kit::Offer("Arrow7", "LiverUp2");
-        else kit::Offer("Arrow8", "Gol3");
+        if (num == 1)
+            kit::Offer("Arrow7", "LiverUp2");
+        else
+            kit::Offer("Arrow8", "Gol3");
         SoundPlay();
         ParticlePlay();
         if (num == 1) sw::PlaySound("MachineSound");

@@ -17,7 +17,9 @@ SW_COMPONENT(scene4) {
 }
 
 // B1, on arrival
-void scene4::Arrived() { Feedback(); }
+void scene4::Arrived() {
+    Feedback();
+}
 
 // B2
 void scene4::GolButton(int num) {

@@ -58,12 +58,14 @@ void scene8::ButtonFalse() {
 // B: the pan to the bus; then the arrows rise one after the other, the camera takes the
 // arrows and the bus along, and the arrows are live at once.
 void scene8::CameraMove() {
-    sw::Tween::MoveX(sw::FindObject("Main Camera"), kPanEndX, 4.5f).Ease(sw::Ease::Linear).OnComplete(this, [this] {
-        sw::Tween::MoveY(Left, -3.2f, 1).OnComplete(this, [this] { sw::Tween::MoveY(Right, -3.2f, 1); });
-        sw::SceneObject* camera = sw::FindObject("Main Camera");
-        for (sw::SceneObject* o : {Left, Right, Bus}) o->SetParent(camera, true);
-        ButtonTrue1();
-    });
+    sw::Tween::MoveX(sw::FindObject("Main Camera"), kPanEndX, 4.5f)
+        .Ease(sw::Ease::Linear)
+        .OnComplete(this, [this] {
+            sw::Tween::MoveY(Left, -3.2f, 1).OnComplete(this, [this] { sw::Tween::MoveY(Right, -3.2f, 1); });
+            sw::SceneObject* camera = sw::FindObject("Main Camera");
+            for (sw::SceneObject* o : {Left, Right, Bus}) o->SetParent(camera, true);
+            ButtonTrue1();
+        });
 }
 
 void scene8::ButtonTrue1() {
@@ -75,34 +77,45 @@ void scene8::ButtonTrue1() {
 // dropped); the other arrow replaces it.
 void scene8::LeftButton() {
     Resume();
-    sw::HashTween::MoveTo(sw::FindObject("Main Camera"),
-                          {.position = sw::Vec3{kPanEndX, 0, -10}, .speed = kDriveSpeed, .delay = 0,
-                           .easeType = sw::Ease::Linear, .loopType = sw::LoopType::None, .onComplete = "",
-                           .onCompleteTarget = &object()});
+    sw::HashTween::MoveTo(sw::FindObject("Main Camera"), {.position = sw::Vec3{kPanEndX, 0, -10},
+                                                          .speed = kDriveSpeed,
+                                                          .delay = 0,
+                                                          .easeType = sw::Ease::Linear,
+                                                          .loopType = sw::LoopType::None,
+                                                          .onComplete = "",
+                                                          .onCompleteTarget = &object()});
     SpinBusTyres(kTyreSpin);
 }
 
 void scene8::RightButton() {
     Resume();
-    sw::HashTween::MoveTo(sw::FindObject("Main Camera"),
-                          {.position = sw::Vec3{kRoadEndX, 0, -10}, .speed = kDriveSpeed, .delay = 0,
-                           .easeType = sw::Ease::Linear, .loopType = sw::LoopType::None, .onComplete = "BusOut",
-                           .onCompleteTarget = &object()});
+    sw::HashTween::MoveTo(sw::FindObject("Main Camera"), {.position = sw::Vec3{kRoadEndX, 0, -10},
+                                                          .speed = kDriveSpeed,
+                                                          .delay = 0,
+                                                          .easeType = sw::Ease::Linear,
+                                                          .loopType = sw::LoopType::None,
+                                                          .onComplete = "BusOut",
+                                                          .onCompleteTarget = &object()});
     SpinBusTyres(-kTyreSpin);
 }
 
 void scene8::Up() {
-    for (const char* name : {"Main Camera", "BusTyre1", "BusTyre2"}) sw::HashTween::Pause(sw::FindObject(name));
+    for (const char* name : {"Main Camera", "BusTyre1", "BusTyre2"})
+        sw::HashTween::Pause(sw::FindObject(name));
 }
 
 void scene8::Resume() {
-    for (const char* name : {"Main Camera", "BusTyre1", "BusTyre2"}) sw::HashTween::Resume(sw::FindObject(name));
+    for (const char* name : {"Main Camera", "BusTyre1", "BusTyre2"})
+        sw::HashTween::Resume(sw::FindObject(name));
 }
 
 void scene8::SpinBusTyres(float z) {
     for (const char* name : {"BusTyre1", "BusTyre2"})
-        sw::HashTween::RotateTo(sw::FindObject(name), {.z = z, .speed = kTyreSpeed, .delay = 0,
-                                                       .easeType = sw::Ease::Linear, .loopType = sw::LoopType::Loop});
+        sw::HashTween::RotateTo(sw::FindObject(name), {.z = z,
+                                                       .speed = kTyreSpeed,
+                                                       .delay = 0,
+                                                       .easeType = sw::Ease::Linear,
+                                                       .loopType = sw::LoopType::Loop});
 }
 
 // D: the end of the road. The arrows are switched off first: held, they let go here (their
@@ -115,8 +128,12 @@ void scene8::BusOut() {
     sw::Tween::MoveY(Left, -6, 0.5f);
     sw::Tween::MoveY(Right, -6, 0.5f);
     Resume();
-    sw::HashTween::MoveTo(Bus, {.position = kBusExit, .speed = kDriveSpeed, .delay = 0, .easeType = sw::Ease::Linear,
-                                .loopType = sw::LoopType::None, .onComplete = "ButtonsIn",
+    sw::HashTween::MoveTo(Bus, {.position = kBusExit,
+                                .speed = kDriveSpeed,
+                                .delay = 0,
+                                .easeType = sw::Ease::Linear,
+                                .loopType = sw::LoopType::None,
+                                .onComplete = "ButtonsIn",
                                 .onCompleteTarget = &object()});
     SpinBusTyres(-kTyreSpin);
 }
@@ -142,21 +159,36 @@ void scene8::ButtonTrue2() {
 }
 
 // F: the end buttons.
-void scene8::ReplayButton() { sw::LoadScene(SceneTable::EndScreen); }
+void scene8::ReplayButton() {
+    sw::LoadScene(SceneTable::EndScreen);
+}
 
-void scene8::HomeButton() { sw::LoadScene(SceneTable::MainMenu); }
+void scene8::HomeButton() {
+    sw::LoadScene(SceneTable::MainMenu);
+}
 
-void scene8::RateUsButton() { StoreLink::Open(StoreAddress); }
+void scene8::RateUsButton() {
+    StoreLink::Open(StoreAddress);
+}
 
 // G: the passing car, asked for every frame; while a crossing runs the equal request is
 // dropped, and after CarReposition the next frame starts a new one.
 void scene8::StepUpdate() {
-    sw::HashTween::MoveTo(sw::FindObject("Car"), {.position = kCarEnd, .speed = 5, .delay = 0,
-                                                  .easeType = sw::Ease::Linear, .loopType = sw::LoopType::None,
-                                                  .onComplete = "CarReposition", .onCompleteTarget = &object()});
+    sw::HashTween::MoveTo(sw::FindObject("Car"), {.position = kCarEnd,
+                                                  .speed = 5,
+                                                  .delay = 0,
+                                                  .easeType = sw::Ease::Linear,
+                                                  .loopType = sw::LoopType::None,
+                                                  .onComplete = "CarReposition",
+                                                  .onCompleteTarget = &object()});
     for (const char* name : {"CarTyre1", "CarTyre2"})
-        sw::HashTween::RotateTo(sw::FindObject(name), {.z = kTyreSpin, .speed = kTyreSpeed, .delay = 0,
-                                                       .easeType = sw::Ease::Linear, .loopType = sw::LoopType::Loop});
+        sw::HashTween::RotateTo(sw::FindObject(name), {.z = kTyreSpin,
+                                                       .speed = kTyreSpeed,
+                                                       .delay = 0,
+                                                       .easeType = sw::Ease::Linear,
+                                                       .loopType = sw::LoopType::Loop});
 }
 
-void scene8::CarReposition() { sw::FindObject("Car")->setPosition(kCarStart); }
+void scene8::CarReposition() {
+    sw::FindObject("Car")->setPosition(kCarStart);
+}

@@ -11,10 +11,10 @@
 #include "ads/ZentaAds.h"
 #include "platform/Input.h"
 #include "platform/Registry.h"
-#include "platform/ads/AdOverlayControl.h"
-#include "platform/ads/AdScreenCover.h"
-#include "platform/ads/SimAdmobClient.h"
-#include "platform/ads/SimVideoAdsClient.h"
+#include "platform/adnetworks/AdOverlayControl.h"
+#include "platform/adnetworks/AdScreenCover.h"
+#include "platform/adnetworks/SimAdmobClient.h"
+#include "platform/adnetworks/SimVideoAdsClient.h"
 #include "platform/components/TextLabel.h"
 #include "support/AdsFakeClients.h"
 #include "support/Harness.h"
@@ -174,7 +174,8 @@ TEST(SimulatedAdmob, TheBackKeyClosesAFullScreenAdOnceClosableAndNothingElse) {
     for (bool rewarded : {false, true}) {
         SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
         Harness h;
-        ASSERT_TRUE(h.LoadText(R"({"objects": [{"name": "Game", "components": [{"type": "adsBackCounter"}]}]})"));
+        ASSERT_TRUE(
+            h.LoadText(R"({"objects": [{"name": "Game", "components": [{"type": "adsBackCounter"}]}]})"));
         auto* game = h.Find("Game")->GetComponent<adsBackCounter>();
         sw::ads::SimAdmobClient client(Settings());
         auto inter = client.CreateInterstitial("i");
@@ -183,7 +184,10 @@ TEST(SimulatedAdmob, TheBackKeyClosesAFullScreenAdOnceClosableAndNothingElse) {
         video->LoadAd({});
         h.Run(1.1f);
         const char* root = rewarded ? "AdRewarded" : "AdInterstitial";
-        if (rewarded) video->Show(); else inter->Show();
+        if (rewarded)
+            video->Show();
+        else
+            inter->Show();
         ASSERT_NE(h.Find(root), nullptr);
         if (!rewarded) {
             h.BackKey();  // the close button does not show yet

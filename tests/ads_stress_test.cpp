@@ -10,7 +10,7 @@
 
 #include "ads/AdCalls.h"
 #include "ads/AdmobAds.h"
-#include "platform/ads/SimAdmobClient.h"
+#include "platform/adnetworks/SimAdmobClient.h"
 #include "support/AdsFakeClients.h"
 #include "support/Harness.h"
 

@@ -54,21 +54,32 @@ namespace {
 
 struct HoldCase {
     const char* scene;
-    const char* moved;                   // the object that should end up at `endX`
+    const char* moved;  // the object that should end up at `endX`
     float endX, tolerance;
-    std::vector<std::string> holds;      // "hold X" / "let go X: why" lines, in order, as they start
+    std::vector<std::string> holds;  // "hold X" / "let go X: why" lines, in order, as they start
     std::vector<std::string> neverHeld;
 };
 
 const HoldCase kCases[] = {
-    {"hold_view", "Main Camera", 10, 1e-3f,
+    {"hold_view",
+     "Main Camera",
+     10,
+     1e-3f,
      {"hold RightBtn", "let go RightBtn: nothing moves any more", "hold RightBtn",
       "let go RightBtn: nothing moves any more"},
      {"LeftBtn"}},
     // The button's centre leaves the view when the camera passes x 5.95.
     {"hold_leaves", "Main Camera", 6, 0.3f, {"hold GoRight", "let go GoRight: it left the screen"}, {}},
-    {"hold_pointed", "Hook", 4, 1e-3f, {"hold MoveRight", "let go MoveRight: nothing moves any more"}, {"MoveLeft"}},
-    {"hold_back", "Main Camera", 0, 1e-3f,
+    {"hold_pointed",
+     "Hook",
+     4,
+     1e-3f,
+     {"hold MoveRight", "let go MoveRight: nothing moves any more"},
+     {"MoveLeft"}},
+    {"hold_back",
+     "Main Camera",
+     0,
+     1e-3f,
      {"hold RightBtn", "let go RightBtn: nothing moves any more", "hold LeftBtn",
       "let go LeftBtn: nothing moves any more"},
      {}},
@@ -90,7 +101,8 @@ TEST(PlayerHold, HoldsWhileThingsMoveAndLetsGoWhenTheyStop) {
         EXPECT_TRUE(player.stuck());  // nothing is left to do once the way is driven
         std::vector<std::string> holds;
         for (auto& l : h.log())
-            if (l.rfind("autoplay: hold ", 0) == 0 || l.rfind("autoplay: let go ", 0) == 0) holds.push_back(l.substr(10));
+            if (l.rfind("autoplay: hold ", 0) == 0 || l.rfind("autoplay: let go ", 0) == 0)
+                holds.push_back(l.substr(10));
         ASSERT_GE(holds.size(), c.holds.size());
         EXPECT_EQ(std::vector<std::string>(holds.begin(), holds.begin() + long(c.holds.size())), c.holds);
         for (auto& name : c.neverHeld)

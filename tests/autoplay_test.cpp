@@ -13,7 +13,9 @@ namespace {
 using Outcome = swtest::AppOutcome;
 using swtest::RunApp;
 
-std::string Text(const std::string& line) { return swtest::LogText(line); }
+std::string Text(const std::string& line) {
+    return swtest::LogText(line);
+}
 
 TEST(Autoplay, PlaysFromLaunchThroughStepOneAndStopsWhenStepTwoIsAskedFor) {
     Outcome o = RunApp("--headless --autoplay --until scene2 --max-seconds 300");
@@ -32,7 +34,8 @@ TEST(Autoplay, PlaysFromLaunchThroughStepOneAndStopsWhenStepTwoIsAskedFor) {
     }
     EXPECT_EQ(collides, 23);
     EXPECT_EQ(taken.size(), 23u);  // each ingredient once
-    std::vector<std::string> want = {"scene mainmenu", "scene loading", "scene scene1", "scene scene2 asked for"};
+    std::vector<std::string> want = {"scene mainmenu", "scene loading", "scene scene1",
+                                     "scene scene2 asked for"};
     ASSERT_GE(scenes.size(), want.size());
     EXPECT_EQ(std::vector<std::string>(scenes.end() - long(want.size()), scenes.end()), want);
     ASSERT_FALSE(o.out.empty());

@@ -23,7 +23,9 @@ public:
 
 }  // namespace
 
-SW_COMPONENT(HoldDriver) { t.method("Down", &HoldDriver::Down).method("Up", &HoldDriver::Up).method("Clicked", &HoldDriver::Clicked); }
+SW_COMPONENT(HoldDriver) {
+    t.method("Down", &HoldDriver::Down).method("Up", &HoldDriver::Up).method("Clicked", &HoldDriver::Clicked);
+}
 
 namespace {
 
@@ -47,28 +49,44 @@ const sw::Vec3 kLever{3, 0, 0};
 const sw::Vec3 kFarAway{6, 4, 0};
 
 const HoldCase kCases[] = {
-    {"let go on the button: press, release, then the click", "Pedal", [](swtest::Harness&) {}, kPedal,
+    {"let go on the button: press, release, then the click",
+     "Pedal",
+     [](swtest::Harness&) {},
+     kPedal,
      {"down 7", "up pedal", "click"}},
-    {"dragged off and let go elsewhere: the release without the click", "Pedal",
+    {"dragged off and let go elsewhere: the release without the click",
+     "Pedal",
      [](swtest::Harness& h) {
          for (int i = 1; i <= 10; ++i) {
              h.PointerAt(kPedal + (kFarAway - kPedal) * (float(i) / 10), true);
              h.Frames(1);
          }
      },
-     kFarAway, {"down 7", "up pedal"}},
-    {"switched off while held: released at once, not again when let go", "Pedal",
-     [](swtest::Harness&) { sw::SetButtonInteractable("Pedal", false); }, kPedal, {"down 7", "up pedal"}},
-    {"switched off and on again while held: one release", "Pedal",
+     kFarAway,
+     {"down 7", "up pedal"}},
+    {"switched off while held: released at once, not again when let go",
+     "Pedal",
+     [](swtest::Harness&) { sw::SetButtonInteractable("Pedal", false); },
+     kPedal,
+     {"down 7", "up pedal"}},
+    {"switched off and on again while held: one release",
+     "Pedal",
      [](swtest::Harness& h) {
          sw::SetButtonInteractable("Pedal", false);
          h.Frames(2);
          sw::SetButtonInteractable("Pedal", true);
      },
-     kPedal, {"down 7", "up pedal"}},
-    {"its parent deactivated while held", "Lever", [](swtest::Harness& h) { h.Find("Panel")->SetActive(false); },
-     kLever, {"down 2", "up lever"}},
-    {"destroyed while held", "Lever", [](swtest::Harness& h) { h.engine().Destroy(h.Find("Lever")); }, kLever,
+     kPedal,
+     {"down 7", "up pedal"}},
+    {"its parent deactivated while held",
+     "Lever",
+     [](swtest::Harness& h) { h.Find("Panel")->SetActive(false); },
+     kLever,
+     {"down 2", "up lever"}},
+    {"destroyed while held",
+     "Lever",
+     [](swtest::Harness& h) { h.engine().Destroy(h.Find("Lever")); },
+     kLever,
      {"down 2", "up lever"}},
 };
 

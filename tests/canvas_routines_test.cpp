@@ -30,11 +30,16 @@ sw::Raster Art(int w, int h) {
             float dx = (float(x) + 0.5f - cx) / cx, dy = (float(y) + 0.5f - cy) / cy;
             float d = std::sqrt(dx * dx + dy * dy);
             std::uint8_t cr = 90, cg = 200, cb = 60, a = 255;
-            if (d > 1.0f) a = 0;
-            else if (d > 0.93f) cr = 43, cg = 36, cb = 64, a = std::uint8_t(255 * (1.0f - d) / 0.07f);
-            else if (d > 0.8f) cr = 43, cg = 36, cb = 64;
-            else if (y < h / 3) cg = std::uint8_t(120 + 100 * x / w);
-            else if (x > w / 2 && y > h / 2) cr = std::uint8_t(rng()), a = std::uint8_t(128 + rng() % 128);
+            if (d > 1.0f)
+                a = 0;
+            else if (d > 0.93f)
+                cr = 43, cg = 36, cb = 64, a = std::uint8_t(255 * (1.0f - d) / 0.07f);
+            else if (d > 0.8f)
+                cr = 43, cg = 36, cb = 64;
+            else if (y < h / 3)
+                cg = std::uint8_t(120 + 100 * x / w);
+            else if (x > w / 2 && y > h / 2)
+                cr = std::uint8_t(rng()), a = std::uint8_t(128 + rng() % 128);
             r.row(y)[x] = sw::Premultiply(cr, cg, cb, a);
         }
     return r;
@@ -44,8 +49,8 @@ sw::Raster Art(int w, int h) {
 void Backdrop(sw::Canvas& c) {
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x)
-            c.target().row(y)[x] = 0xFF000000u | std::uint32_t(x * 3 % 256) << 16 | std::uint32_t(y * 5 % 256) << 8 |
-                                   std::uint32_t((x ^ y) & 255);
+            c.target().row(y)[x] = 0xFF000000u | std::uint32_t(x * 3 % 256) << 16 |
+                                   std::uint32_t(y * 5 % 256) << 8 | std::uint32_t((x ^ y) & 255);
 }
 
 // A turn by `deg` and a scale of `s` about the picture's centre, placed at (px, py).
@@ -64,7 +69,7 @@ struct Case {
     float deg, sx, sy;
     sw::Tint tint;
     bool soft;
-    sw::PixelRect clip;                // {0,0,0,0}: the whole canvas
+    sw::PixelRect clip;                 // {0,0,0,0}: the whole canvas
     std::vector<sw::PixelRect> damage;  // none: no damage set
 };
 
@@ -120,8 +125,24 @@ const std::vector<Case> kCases = {
     {"a texel wide strip", {20, 0, 21, 33}, 5, 3.0f, 1.1f, kPlain, true, {}, {}},
     {"clipped", kWhole, 5, 1.07f, 1.07f, kPlain, true, {31, 17, 29, 23}, {}},
     {"clipped at the canvas edge", kWhole, -9, 1.6f, 1.6f, kReddish, true, {}, {}},
-    {"damaged parts", kWhole, 4, 1.07f, 1.07f, kPlain, true, {}, {{30, 20, 13, 9}, {45, 34, 30, 5}, {0, 60, 100, 3}}},
-    {"damaged and clipped", kWhole, -15, 1.2f, 1.2f, kHalf, false, {25, 10, 50, 60}, {{20, 30, 41, 31}, {60, 5, 3, 70}}},
+    {"damaged parts",
+     kWhole,
+     4,
+     1.07f,
+     1.07f,
+     kPlain,
+     true,
+     {},
+     {{30, 20, 13, 9}, {45, 34, 30, 5}, {0, 60, 100, 3}}},
+    {"damaged and clipped",
+     kWhole,
+     -15,
+     1.2f,
+     1.2f,
+     kHalf,
+     false,
+     {25, 10, 50, 60},
+     {{20, 30, 41, 31}, {60, 5, 3, 70}}},
     {"own size (copied)", kWhole, 0, 1, 1, kPlain, true, {}, {}},
     {"own size tinted (copied)", kWhole, 0, 1, 1, kReddish, true, {}, {}},
     {"own size damaged (copied)", kWhole, 0, 1, 1, kHalf, true, {}, {{40, 30, 7, 40}}},
@@ -138,7 +159,8 @@ TEST(CanvasRoutines, VectorAndOneAtATimeGiveThePlainPixels) {
                 sw::Canvas other = Prepared(c);
                 sw::CanvasReference::DrawImage(other, r, kArt, c.src, m, c.tint, c.soft);
                 EXPECT_EQ(Difference(plain, other), "")
-                    << c.name << " at " << px << ", " << py << (r == CanvasRoutines::Vector ? " (vector)" : " (per pixel)");
+                    << c.name << " at " << px << ", " << py
+                    << (r == CanvasRoutines::Vector ? " (vector)" : " (per pixel)");
             }
             if (px == 50.0f) EXPECT_NE(Difference(plain, Prepared(c)), "") << c.name << ": drew nothing";
         }
@@ -151,15 +173,19 @@ TEST(CanvasRoutines, RandomPlacementsGiveThePlainPixels) {
     std::uniform_int_distribution<int> tint(0, 3);
     const sw::Tint tints[] = {kPlain, kHalf, kReddish, kDimmed};
     for (int n = 0; n < 300; ++n) {
-        Case c{"random", {cut(rng) - 2, cut(rng) - 2, 41 - cut(rng) + 2, 33 - cut(rng) + 2}, deg(rng), scale(rng),
-               scale(rng), tints[tint(rng)], n % 2 == 0, {}, {}};
-        if (n % 3 == 0) c.damage = {{int(cut(rng) * 4), int(cut(rng) * 4), 30, 20}, {60, int(cut(rng) * 6), 20, 11}};
+        Case c{"random",   {cut(rng) - 2, cut(rng) - 2, 41 - cut(rng) + 2, 33 - cut(rng) + 2},
+               deg(rng),   scale(rng),
+               scale(rng), tints[tint(rng)],
+               n % 2 == 0, {},
+               {}};
+        if (n % 3 == 0)
+            c.damage = {{int(cut(rng) * 4), int(cut(rng) * 4), 30, 20}, {60, int(cut(rng) * 6), 20, 11}};
         sw::Affine2 m = Turned(c.deg, c.sx, c.sy, place(rng), place(rng), c.src);
         sw::Canvas plain = Prepared(c), vector = Prepared(c);
         sw::CanvasReference::DrawImage(plain, CanvasRoutines::Plain, kArt, c.src, m, c.tint, c.soft);
         sw::CanvasReference::DrawImage(vector, CanvasRoutines::Vector, kArt, c.src, m, c.tint, c.soft);
-        ASSERT_EQ(Difference(plain, vector), "") << "placement " << n << ": " << c.deg << " degrees, scale " << c.sx
-                                                 << " x " << c.sy << (c.soft ? ", soft" : ", hard");
+        ASSERT_EQ(Difference(plain, vector), "") << "placement " << n << ": " << c.deg << " degrees, scale "
+                                                 << c.sx << " x " << c.sy << (c.soft ? ", soft" : ", hard");
     }
 }
 
@@ -172,10 +198,11 @@ TEST(CanvasRoutines, CopiesGiveThePlainPixels) {
         std::vector<sw::PixelRect> damage;
     };
     const std::vector<Copy> copies = {
-        {{0, 0, 41, 33}, 10, 10, {}},        {{0, 0, 41, 33}, -7, -5, {}},   {{0, 0, 41, 33}, 80, 70, {}},
-        {{3, 4, 17, 9}, 20, 20, {}},         {{5, 0, 16, 33}, 1, 2, {}},     {{12, 10, 15, 8}, 30, 40, {}},
-        {{-3, -2, 50, 40}, 25, 25, {}},      {{0, 16, 41, 1}, 0, 0, {}},     {{20, 0, 3, 33}, 60, 5, {}},
-        {{0, 0, 41, 33}, 10, 10, {{15, 12, 9, 30}, {30, 5, 40, 7}}},
+        {{0, 0, 41, 33}, 10, 10, {}},   {{0, 0, 41, 33}, -7, -5, {}},
+        {{0, 0, 41, 33}, 80, 70, {}},   {{3, 4, 17, 9}, 20, 20, {}},
+        {{5, 0, 16, 33}, 1, 2, {}},     {{12, 10, 15, 8}, 30, 40, {}},
+        {{-3, -2, 50, 40}, 25, 25, {}}, {{0, 16, 41, 1}, 0, 0, {}},
+        {{20, 0, 3, 33}, 60, 5, {}},    {{0, 0, 41, 33}, 10, 10, {{15, 12, 9, 30}, {30, 5, 40, 7}}},
     };
     const sw::Tint tints[] = {kPlain, kHalf, kReddish, kDimmed};
     for (const Copy& k : copies)
@@ -187,8 +214,8 @@ TEST(CanvasRoutines, CopiesGiveThePlainPixels) {
                 sw::Canvas other = Prepared(c);
                 sw::CanvasReference::Blit(other, r, kArt, k.src, k.dx, k.dy, t);
                 EXPECT_EQ(Difference(plain, other), "")
-                    << "copy of " << k.src.x << "," << k.src.y << " " << k.src.w << "x" << k.src.h << " to " << k.dx
-                    << "," << k.dy << " tint " << t.r << "/" << t.a;
+                    << "copy of " << k.src.x << "," << k.src.y << " " << k.src.w << "x" << k.src.h << " to "
+                    << k.dx << "," << k.dy << " tint " << t.r << "/" << t.a;
             }
         }
 }

@@ -17,11 +17,15 @@ TEST(StoreLink, DetailsPageOfTheApplication) {
         const char* want;
     };
     const Case cases[] = {
-        {"https://play.google.com", "com.slimeworks.factory", "https://play.google.com/store/apps/details?id=com.slimeworks.factory"},
-        {"https://play.google.com/", "com.slimeworks.factory", "https://play.google.com/store/apps/details?id=com.slimeworks.factory"},
-        {"https://store.example", "a b&c=d#e", "https://store.example/store/apps/details?id=a%20b%26c%3Dd%23e"},
+        {"https://play.google.com", "com.slimeworks.factory",
+         "https://play.google.com/store/apps/details?id=com.slimeworks.factory"},
+        {"https://play.google.com/", "com.slimeworks.factory",
+         "https://play.google.com/store/apps/details?id=com.slimeworks.factory"},
+        {"https://store.example", "a b&c=d#e",
+         "https://store.example/store/apps/details?id=a%20b%26c%3Dd%23e"},
     };
-    for (const auto& c : cases) EXPECT_EQ(StoreLink::DetailsPage(c.store, c.id), c.want) << c.store << " " << c.id;
+    for (const auto& c : cases)
+        EXPECT_EQ(StoreLink::DetailsPage(c.store, c.id), c.want) << c.store << " " << c.id;
 }
 
 TEST(StoreLink, OpensOnlyThroughTheSafeOpener) {

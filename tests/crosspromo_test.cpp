@@ -20,8 +20,8 @@
 #include "platform/WebClient.h"
 #include "platform/components/Button.h"
 #include "platform/components/RawImage.h"
-#include "support/RecordingBackend.h"
 #include "support/RawTcpServer.h"
+#include "support/RecordingBackend.h"
 #include "support/TestHttpServer.h"
 #include "support/TestPng.h"
 
@@ -42,7 +42,9 @@ sw::WebLimits FastLimits() {
     return l;
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 struct Entry {
     std::string text, image;
@@ -53,12 +55,12 @@ std::string ManagerObject(const std::vector<Entry>& entries, const std::string& 
     std::string links;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        links += std::string(i ? "," : "") + "{\"name\": \"game" + std::to_string(i) + "\", \"TextUrl\": " +
-                 Quote(e.text) + ", \"ImageUrl\": " + Quote(e.image) +
+        links += std::string(i ? "," : "") + "{\"name\": \"game" + std::to_string(i) +
+                 "\", \"TextUrl\": " + Quote(e.text) + ", \"ImageUrl\": " + Quote(e.image) +
                  (e.link ? ", \"Link\": " + Quote(e.link) : std::string()) + "}";
     }
-    return "{\"name\": \"cpManager\", \"components\": [{\"type\": \"cpManager\", \"_links\": [" + links + "]" + extra +
-           "}]}";
+    return "{\"name\": \"cpManager\", \"components\": [{\"type\": \"cpManager\", \"_links\": [" + links +
+           "]" + extra + "}]}";
 }
 
 // A tile as the menu has it: picture, collider and button on one object, frame as first child.
@@ -68,9 +70,14 @@ std::string TileObject(int n, int cpId) {
            ", 0, 0], \"components\": ["
            "{\"type\": \"RawImage\", \"size\": [2, 2], \"sortingOrder\": 20},"
            "{\"type\": \"BoxCollider\", \"size\": [2, 2, 0.2]},"
-           "{\"type\": \"Button\", \"onClick\": [{\"target\": " + Quote(name) + ", \"method\": \"OpenLink\"}]},"
-           "{\"type\": \"LoadCp\", \"CpID\": " + std::to_string(cpId) + ", \"YourRawImage\": " + Quote(name) + "}],"
-           "\"children\": [{\"name\": " + Quote(name + "Frame") + ", \"active\": false}]}";
+           "{\"type\": \"Button\", \"onClick\": [{\"target\": " +
+           Quote(name) +
+           ", \"method\": \"OpenLink\"}]},"
+           "{\"type\": \"LoadCp\", \"CpID\": " +
+           std::to_string(cpId) + ", \"YourRawImage\": " + Quote(name) +
+           "}],"
+           "\"children\": [{\"name\": " +
+           Quote(name + "Frame") + ", \"active\": false}]}";
 }
 
 std::string Scene(const std::vector<std::string>& objects) {
@@ -161,7 +168,8 @@ protected:
     }
     // Serves `body` and records the order in which paths were asked for.
     void Recorded(const std::string& path, std::string body, const std::string& type) {
-        srv.Handle(path, [this, path, body = std::move(body), type](const httplib::Request&, httplib::Response& res) {
+        srv.Handle(path, [this, path, body = std::move(body), type](const httplib::Request&,
+                                                                    httplib::Response& res) {
             {
                 std::lock_guard lock(orderMu);
                 order.push_back(path);
@@ -201,14 +209,17 @@ TEST_F(CrossPromoTest, ThreeEntriesDownloadInTableOrderAndEveryTileShowsAndOpens
     ASSERT_TRUE(Quiet());
     EXPECT_EQ(Asked('p'), (std::vector<std::string>{"/p0.png", "/p1.png", "/p2.png"}));
     EXPECT_EQ(Asked('l'), (std::vector<std::string>{"/l0", "/l1", "/l2"}));
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Logged("https://games.test/app" + std::to_string(i) + "?from=slimeworks"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Logged("https://games.test/app" + std::to_string(i) + "?from=slimeworks"));
 
     std::string panel = "{\"name\": \"Panel\", \"active\": false, \"children\": [" + TileObject(1, 0) + "," +
                         TileObject(2, 1) + "," + TileObject(3, 2) + "]}";
-    std::string promo = "{\"name\": \"Promo\", \"components\": [{\"type\": \"CrossPromotion\", \"AdsArray\": "
-                        "[\"Panel\", \"Spare\"]}]}";
-    std::string more = "{\"name\": \"More\", \"position\": [0, 4, 0], \"components\": [{\"type\": \"BoxCollider\"},"
-                       "{\"type\": \"Button\", \"onClick\": [{\"target\": \"Promo\", \"method\": \"CallCrossPromoAd\"}]}]}";
+    std::string promo =
+        "{\"name\": \"Promo\", \"components\": [{\"type\": \"CrossPromotion\", \"AdsArray\": "
+        "[\"Panel\", \"Spare\"]}]}";
+    std::string more =
+        "{\"name\": \"More\", \"position\": [0, 4, 0], \"components\": [{\"type\": \"BoxCollider\"},"
+        "{\"type\": \"Button\", \"onClick\": [{\"target\": \"Promo\", \"method\": \"CallCrossPromoAd\"}]}]}";
     std::string spare = "{\"name\": \"Spare\", \"active\": false}";
     ASSERT_TRUE(Load("menu", Scene({panel, promo, more, spare})));
     ASSERT_NE(cpManager::instance, nullptr);  // survived the scene load
@@ -256,7 +267,8 @@ TEST_F(CrossPromoTest, TileCreatedDuringTheManagersDownloadFetchesTheSamePicture
             n = links++;
         }
         std::this_thread::sleep_for(n == 0 ? 1500ms : 10ms);
-        res.set_content(n == 0 ? "https://games.test/from-manager" : "https://games.test/from-tile", "text/plain");
+        res.set_content(n == 0 ? "https://games.test/from-manager" : "https://games.test/from-tile",
+                        "text/plain");
     });
     ASSERT_TRUE(Load("start", Scene({ManagerObject({{srv.Url("/link"), srv.Url("/slow.png")}})})));
     ASSERT_TRUE(RunUntil([&] { return srv.hits("/slow.png") == 1 && srv.hits("/link") == 1; }));
@@ -266,7 +278,8 @@ TEST_F(CrossPromoTest, TileCreatedDuringTheManagersDownloadFetchesTheSamePicture
     std::vector<std::string> links_seen;
     ASSERT_TRUE(RunUntil([&] {
         const Links& e = cpManager::instance->_links[0];
-        if (e.CpTexture && (landed.empty() || landed.back() != e.CpTexture.get())) landed.push_back(e.CpTexture.get());
+        if (e.CpTexture && (landed.empty() || landed.back() != e.CpTexture.get()))
+            landed.push_back(e.CpTexture.get());
         if (e.Link && (links_seen.empty() || links_seen.back() != *e.Link)) links_seen.push_back(*e.Link);
         return landed.size() == 2 && links_seen.size() == 2;
     }));
@@ -280,7 +293,8 @@ TEST_F(CrossPromoTest, TileCreatedDuringTheManagersDownloadFetchesTheSamePicture
     EXPECT_EQ(cpManager::instance->_links[0].CpTexture.get(), landed[1]);
     EXPECT_EQ(cpManager::instance->_links[0].CpTexture->rgba[0], kColours[0] >> 24);
     // The tile found the link unset, fetched it into the entry, and kept its own copy empty.
-    EXPECT_EQ(links_seen, (std::vector<std::string>{"https://games.test/from-tile", "https://games.test/from-manager"}));
+    EXPECT_EQ(links_seen,
+              (std::vector<std::string>{"https://games.test/from-tile", "https://games.test/from-manager"}));
     EXPECT_EQ(engine->FindObject("Tile1")->GetComponent<LoadCp>()->link, "");
     Tap("Tile1");
     EXPECT_EQ(opened, (std::vector<std::string>{"https://games.test/from-manager"}));
@@ -292,13 +306,15 @@ TEST_F(CrossPromoTest, ALargePictureIsKeptAtTheSizeTheTileDrawsIt) {
     srv.Serve("/p0.png", big, "image/png");
     std::atomic<int> asked{0};
     srv.Handle("/p1.png", [&](const httplib::Request&, httplib::Response& res) {
-        if (asked++ == 0) res.status = 404;  // the manager misses it: the tile fetches it itself
-        else res.set_content(big, "image/png");
+        if (asked++ == 0)
+            res.status = 404;  // the manager misses it: the tile fetches it itself
+        else
+            res.set_content(big, "image/png");
     });
     srv.Text("/l", "https://games.test/app");
-    ASSERT_TRUE(Load("start", Scene({ManagerObject({{srv.Url("/l"), srv.Url("/p0.png")},
-                                                    {srv.Url("/l"), srv.Url("/p1.png")}},
-                                                   ", \"tileSize\": 1.5")})));
+    ASSERT_TRUE(Load("start", Scene({ManagerObject(
+                                  {{srv.Url("/l"), srv.Url("/p0.png")}, {srv.Url("/l"), srv.Url("/p1.png")}},
+                                  ", \"tileSize\": 1.5")})));
     ASSERT_TRUE(RunUntil([&] { return asked.load() == 1 && cpManager::instance->_links[0].CpTexture; }));
     ASSERT_TRUE(Quiet());
     ASSERT_TRUE(Load("menu", Scene({TileObject(1, 0), TileObject(2, 1)})));
@@ -313,7 +329,7 @@ TEST_F(CrossPromoTest, ALargePictureIsKeptAtTheSizeTheTileDrawsIt) {
         const sw::Image& pic = *Picture(w.tile)->picture();
         EXPECT_EQ(pic.width, w.side);
         EXPECT_EQ(pic.height, w.side);
-        EXPECT_EQ(pic.rgba[0], 255);                               // red on the left
+        EXPECT_EQ(pic.rgba[0], 255);                                  // red on the left
         EXPECT_EQ(pic.rgba[(std::size_t(w.side) - 1) * 4 + 2], 255);  // blue on the right
     }
 }
@@ -348,8 +364,9 @@ TEST_F(CrossPromoTest, StatusTextsAreRecordedAndReadAsDecimals) {
         SCOPED_TRACE(c.name);
         int before = srv.hits(c.adsPath) + srv.hits("/banner");
         std::string extra = std::string(", \"isAdBackendCall\": ") + (c.call ? "true" : "false") +
-                            ", \"AdsStatusLink\": " + Quote(srv.Url(c.adsPath)) + ", \"bannerAdLink\": " +
-                            Quote(srv.Url("/banner")) + ", \"getAdsStatus\": \"kept\", \"getBannerStatus\": \"kept\"" +
+                            ", \"AdsStatusLink\": " + Quote(srv.Url(c.adsPath)) +
+                            ", \"bannerAdLink\": " + Quote(srv.Url("/banner")) +
+                            ", \"getAdsStatus\": \"kept\", \"getBannerStatus\": \"kept\"" +
                             ", \"AdsVersionID\": 3, \"versionID\": 7.25";
         engine->ClearLog();
         ASSERT_TRUE(Load(std::string("status ") + c.name, Scene({ManagerObject({}, extra)})));
@@ -397,11 +414,15 @@ TEST(CpManagerDecimal, ReadsTheSameInEveryLocale) {
         float value;
     };
     const Case cases[] = {
-        {"1.5", true, 1.5f},     {" 2.25\r\n", true, 2.25f}, {"+3", true, 3.0f},  {"-0.5", true, -0.5f},
-        {"1e2", true, 100.0f},   {".5", true, 0.5f},         {"1,5", false, 0},   {"1.0.0", false, 0},
-        {"abc", false, 0},       {"", false, 0},             {" ", false, 0},     {"1.5x", false, 0},
-        {"nan", false, 0},       {"inf", false, 0},          {"1e999", false, 0}, {"+-1", false, 0},
-        {"0x10", false, 0},      {"1 5", false, 0},
+        {"1.5", true, 1.5f},   {" 2.25\r\n", true, 2.25f},
+        {"+3", true, 3.0f},    {"-0.5", true, -0.5f},
+        {"1e2", true, 100.0f}, {".5", true, 0.5f},
+        {"1,5", false, 0},     {"1.0.0", false, 0},
+        {"abc", false, 0},     {"", false, 0},
+        {" ", false, 0},       {"1.5x", false, 0},
+        {"nan", false, 0},     {"inf", false, 0},
+        {"1e999", false, 0},   {"+-1", false, 0},
+        {"0x10", false, 0},    {"1 5", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -474,23 +495,26 @@ TEST_F(CrossPromoTest, OpenerPassesWebAndStoreLinksAndRefusesEverythingElse) {
         "https://games.slimeworks.example/app?id=com.slimeworks.bakery&ref=menu%20tile",
         "http://games.test/x",
         "market://details?id=com.slimeworks.bakery",
-        "https://games.test/caf\xC3\xA9",  // letters beyond ASCII are no control characters
+        "https://games.test/caf\xC3\xA9",                  // letters beyond ASCII are no control characters
         "https://games.test/@slimeworks?mail=a@b.test#@",  // an @ after the host is no user name
-        "https://games.test/\xE2\x80\xA9x",                 // next to the direction overrides
+        "https://games.test/\xE2\x80\xA9x",                // next to the direction overrides
     };
     const std::string refused[] = {
-        "javascript:alert(1)", "JavaScript:alert(1)", "file:///etc/passwd", "intent://scan/#Intent;scheme=x;end",
-        "data:text/html,<b>hi</b>", "https://games.test/x\n", "https://games.test/\r\nx", "https://games.test/\tx",
-        std::string("https://games.test/\0x", 21), "https://games.test/\x7f", "https://games.test/a b", "",
-        " https://games.test/", "https://", "about:blank", "//games.test/x", "shell:open",
-        "https://games.test/\xC2\x85x", "https://games.test/\xC2\x9B" "31m",  // C1 controls in UTF-8
+        "javascript:alert(1)", "JavaScript:alert(1)", "file:///etc/passwd",
+        "intent://scan/#Intent;scheme=x;end", "data:text/html,<b>hi</b>", "https://games.test/x\n",
+        "https://games.test/\r\nx", "https://games.test/\tx", std::string("https://games.test/\0x", 21),
+        "https://games.test/\x7f", "https://games.test/a b", "", " https://games.test/", "https://",
+        "about:blank", "//games.test/x", "shell:open", "https://games.test/\xC2\x85x",
+        "https://games.test/\xC2\x9B"
+        "31m",                                                               // C1 controls in UTF-8
         "https:///etc/passwd", "http://?x", "https://#x", "https://:443/x",  // an empty host
         // a user name makes the link look like another host
         "http://games.slimeworks.example@127.0.0.1:1/", "https://user:pw@games.test/", "https://@games.test/",
         "HTTPS://games.test@evil.test?x",
         // direction overrides and isolates show the address in another order than it opens
         "https://games.test/\xE2\x80\xAEgpj.exe", "https://games.test/\xE2\x80\xAAx",
-        "https://games.test/\xE2\x81\xA6x", "https://games.test/\xE2\x81\xA9", "market://details?id=a\xE2\x80\xAD"};
+        "https://games.test/\xE2\x81\xA6x", "https://games.test/\xE2\x81\xA9",
+        "market://details?id=a\xE2\x80\xAD"};
     for (const auto& link : passed) EXPECT_TRUE(sw::App::OpenURL(link)) << link;
     EXPECT_EQ(opened, std::vector<std::string>(std::begin(passed), std::end(passed)));  // unchanged
     opened.clear();
@@ -504,7 +528,8 @@ TEST_F(CrossPromoTest, OpenerPassesWebAndStoreLinksAndRefusesEverythingElse) {
     // The same from a tile whose downloaded link is hostile: logged as it came, never opened.
     srv.Serve("/p.png", sw::test::MakePng(2, 2, kColours[0]), "image/png");
     srv.Text("/js", "javascript:alert(document.cookie)");
-    ASSERT_TRUE(Load("menu", Scene({ManagerObject({{srv.Url("/js"), srv.Url("/p.png")}}), TileObject(1, 0)})));
+    ASSERT_TRUE(
+        Load("menu", Scene({ManagerObject({{srv.Url("/js"), srv.Url("/p.png")}}), TileObject(1, 0)})));
     ASSERT_TRUE(Quiet());
     ASSERT_TRUE(Showing("Tile1"));
     engine->ClearLog();
@@ -529,7 +554,7 @@ TEST_F(CrossPromoTest, ADownloadedLinkIsKeptWithoutItsTrailingLineEndAndOpens) {
         {"https://x.test/app \t\r\n\n", "https://x.test/app", true},
         {"https://x.test/app", "https://x.test/app", true},
         {"https://x.test/a\nb\n", "https://x.test/a\nb", false},  // a line break inside is refused
-        {" https://x.test/app\n", " https://x.test/app", false},    // only the end is cut
+        {" https://x.test/app\n", " https://x.test/app", false},  // only the end is cut
     };
     const std::size_t n = std::size(cases);
     std::vector<Entry> entries;
@@ -602,10 +627,12 @@ TEST_F(CrossPromoTest, ContentErrorsNameTheTile) {
     };
     const Case cases[] = {
         {"no manager", Scene({TileObject(1, 0)}), "no cpManager"},
-        {"index past the table", Scene({ManagerObject({{"http://127.0.0.1:1/l", "http://127.0.0.1:1/p"}}), TileObject(1, 1)}),
+        {"index past the table",
+         Scene({ManagerObject({{"http://127.0.0.1:1/l", "http://127.0.0.1:1/p"}}), TileObject(1, 1)}),
          "CpID 1 is not an entry of cpManager (1 entries)"},
-        {"typo in an entry", Scene({"{\"name\": \"m\", \"components\": [{\"type\": \"cpManager\", \"_links\": "
-                                    "[{\"ImageURL\": \"x\"}]}]}"}),
+        {"typo in an entry",
+         Scene({"{\"name\": \"m\", \"components\": [{\"type\": \"cpManager\", \"_links\": "
+                "[{\"ImageURL\": \"x\"}]}]}"}),
          "no field \"ImageURL\" on an entry"},
     };
     for (const Case& c : cases) {

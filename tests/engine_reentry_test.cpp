@@ -77,8 +77,12 @@ public:
 
 }  // namespace
 
-SW_COMPONENT(ReentLeaver) { t.field("label", &ReentLeaver::label).field("spawn", &ReentLeaver::spawn); }
-SW_COMPONENT(ReentPress) { t.field("label", &ReentPress::label).field("onPress", &ReentPress::onPress); }
+SW_COMPONENT(ReentLeaver) {
+    t.field("label", &ReentLeaver::label).field("spawn", &ReentLeaver::spawn);
+}
+SW_COMPONENT(ReentPress) {
+    t.field("label", &ReentPress::label).field("onPress", &ReentPress::onPress);
+}
 SW_COMPONENT(ReentTimer) {
     t.field("label", &ReentTimer::label)
         .field("victim", &ReentTimer::victim)
@@ -87,7 +91,10 @@ SW_COMPONENT(ReentTimer) {
 }
 
 TEST(EngineReentry, APressThatDestroysThePressedObjectOrItsParentEndsThePress) {
-    struct Case { const char* mode; const char* gone; };
+    struct Case {
+        const char* mode;
+        const char* gone;
+    };
     const Case cases[] = {{"self", "Target"}, {"parent", "Holder"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -95,7 +102,8 @@ TEST(EngineReentry, APressThatDestroysThePressedObjectOrItsParentEndsThePress) {
         h.LoadText(std::string(R"({"objects": [
           {"name": "Holder", "position": [-3, 0, 0], "children": [
             {"name": "Target", "components": [{"type": "BoxCollider"},
-              {"type": "ReentPress", "label": "target", "onPress": ")") + c.mode + R"("},
+              {"type": "ReentPress", "label": "target", "onPress": ")") +
+                   c.mode + R"("},
               {"type": "ReentPress", "label": "second"}]}]},
           {"name": "Other", "position": [3, 0, 0], "components": [{"type": "BoxCollider"},
             {"type": "ReentPress", "label": "other"}]}
@@ -118,7 +126,10 @@ TEST(EngineReentry, APressThatDestroysThePressedObjectOrItsParentEndsThePress) {
 }
 
 TEST(EngineReentry, AButtonSwitchedOffOrHiddenWhileHeldIsNotLeftPressed) {
-    struct Case { const char* what; void (*set)(SceneObject*, bool); };
+    struct Case {
+        const char* what;
+        void (*set)(SceneObject*, bool);
+    };
     const Case cases[] = {
         {"switched off", [](SceneObject* b, bool on) { SetButtonInteractable(b, on); }},
         {"hidden", [](SceneObject* b, bool on) { b->SetActive(on); }},
@@ -153,7 +164,8 @@ TEST(EngineReentry, WhatEndingHooksLeaveBehindEndsWithItsObjectOrScene) {
       {"name": "Adds", "components": [{"type": "ReentLeaver", "label": "adds"}]},
       {"name": "Spawns", "children": [{"name": "Inner", "components": [{"type": "ReentLeaver", "label": "s1", "spawn": true}]}],
        "components": [{"type": "ReentLeaver", "label": "s0", "spawn": true}]}
-    ]})", "first");
+    ]})",
+               "first");
     h.Frames(1);
     // Switched off, then destroyed: each time a component joins the object under the loop.
     SceneObject* adds = h.Find("Adds");
@@ -183,7 +195,8 @@ TEST(EngineReentry, ObjectsThatLeaveAKeptParentEndWithTheNextScene) {
         {"name": "LeavesEarly", "components": [{"type": "ReentPress", "label": "early"}]},
         {"name": "MovesToScene", "components": [{"type": "ReentPress", "label": "moves"}]}]},
       {"name": "Local"}
-    ]})", "first");
+    ]})",
+               "first");
     SceneObject* keeper = h.Find("Keeper");
     // Marked kept with its parent, taken off before any load.
     h.Find("LeavesEarly")->SetParent(nullptr);
@@ -246,7 +259,8 @@ class ReentSecondOfName : public Component {};
 
 TEST(EngineRegistry, ATypeNameRegisteredTwiceLeavesTheEarlierTypeIntact) {
     const ComponentRegistration<ReentFirstOfName> first("ReentTwice", [](TypeBuilder<ReentFirstOfName>&) {});
-    const ComponentRegistration<ReentSecondOfName> second("ReentTwice", [](TypeBuilder<ReentSecondOfName>&) {});
+    const ComponentRegistration<ReentSecondOfName> second("ReentTwice",
+                                                          [](TypeBuilder<ReentSecondOfName>&) {});
     const TypeInfo* a = Registry::Get().Find(std::type_index(typeid(ReentFirstOfName)));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->name, "ReentTwice");

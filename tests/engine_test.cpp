@@ -92,7 +92,9 @@ SW_COMPONENT(EngProbe) {
         .method("PingLater", &EngProbe::PingLater)
         .method("Chain", &EngProbe::Chain);
 }
-SW_COMPONENT(EngHolder) { t.field("label", &EngHolder::label); }
+SW_COMPONENT(EngHolder) {
+    t.field("label", &EngHolder::label);
+}
 SW_COMPONENT(EngDrag) {}
 SW_COMPONENT(EngZone) {}
 
@@ -302,11 +304,15 @@ TEST(EnginePhysics, RaysHitMeshesWhereverTheyAreTurnedAndScaled) {
          {"type": "MeshFilter", "shape": "blob", "radii": [1, 1, 1], "rings": 48, "segments": 64},
          {"type": "MeshCollider"}]}]}
     ]})");
-    struct Case { Vec2 at; bool hits; float depth; };
+    struct Case {
+        Vec2 at;
+        bool hits;
+        float depth;
+    };
     const Case cases[] = {
-        {{1, 0.5f}, true, -1.0f},     // centre: the near surface at z = -1
-        {{1, 2.3f}, true, -0.436f},   // along the long axis (now y): 1.8 of 2 out
-        {{2.3f, 0.5f}, false, 0},     // across: the short axis reaches only 1
+        {{1, 0.5f}, true, -1.0f},    // centre: the near surface at z = -1
+        {{1, 2.3f}, true, -0.436f},  // along the long axis (now y): 1.8 of 2 out
+        {{2.3f, 0.5f}, false, 0},    // across: the short axis reaches only 1
         {{1, 2.6f}, false, 0},
     };
     for (const auto& c : cases) {
@@ -329,7 +335,10 @@ namespace {
 // A phone-shaped screen, wider than the game's 1.6.
 class WideScreen : public Backend {
 public:
-    void ScreenSize(int& w, int& h) const override { w = 2000; h = 900; }
+    void ScreenSize(int& w, int& h) const override {
+        w = 2000;
+        h = 900;
+    }
 };
 }  // namespace
 
@@ -344,7 +353,8 @@ TEST(EnginePhysics, ThePillarboxBarsPressNothingThatWaitsOffTheView) {
         {"type": "Button", "onClick": [{"target": "Waiting", "method": "Ping"}]}, {"type": "EngProbe", "label": "waiting"}]},
       {"name": "InView", "position": [7.5, 0, 0], "components": [{"type": "SpriteRenderer"}, {"type": "BoxCollider"},
         {"type": "Button", "onClick": [{"target": "InView", "method": "Ping"}]}, {"type": "EngProbe", "label": "inview"}]}
-    ]})", "wide.json");
+    ]})",
+                             "wide.json");
     engine.Step();
     auto tap = [&](Vec3 world) {
         Vec3 s = engine.camera().WorldToScreenPoint(world);

@@ -20,7 +20,9 @@ namespace {
 
 using swtest::Harness;
 
-sw::ClipRect& BarClip(Harness& h) { return h.Find("bar")->GetComponent<sw::ClippedSprite>()->clipRect; }
+sw::ClipRect& BarClip(Harness& h) {
+    return h.Find("bar")->GetComponent<sw::ClippedSprite>()->clipRect;
+}
 
 // --------------------------------------------------------------------------- start-up
 
@@ -179,7 +181,9 @@ protected:
     }
     float PopX() { return h.Find("pop")->position().x; }
     // To the moment the back key is armed (1 s after the buttons came on).
-    void RunUntilArmed() { ASSERT_TRUE(h.RunUntil([] { return GameManager::Instance().exit; }, 10)); }
+    void RunUntilArmed() {
+        ASSERT_TRUE(h.RunUntil([] { return GameManager::Instance().exit; }, 10));
+    }
     Harness h;
 };
 
@@ -216,7 +220,8 @@ TEST_F(MainMenu, PlayAndRateKeepPulsingAndSpinning) {
             h.Frames(1);
             for (int i = 0; i < 2; ++i) {
                 sw::SceneObject* b = h.Find(names[i]);
-                sx[i].Add(b->localScale().x), sy[i].Add(b->localScale().y), rz[i].Add(b->localEulerAngles().z);
+                sx[i].Add(b->localScale().x), sy[i].Add(b->localScale().y),
+                    rz[i].Add(b->localEulerAngles().z);
             }
         }
         for (int i = 0; i < 2; ++i) {
@@ -339,7 +344,8 @@ TEST(BackKey, DoesNothingOutsideTheMenu) {
 // --------------------------------------------------------------------------- end screen
 
 std::vector<std::string> EndButtons() {
-    return {"ReplayButton", "HomeButton", "RateUsButton", "Colour1", "Colour2", "Colour3", "Colour4", "Colour5", "Colour6"};
+    return {"ReplayButton", "HomeButton", "RateUsButton", "Colour1", "Colour2",
+            "Colour3",      "Colour4",    "Colour5",      "Colour6"};
 }
 
 TEST(EndScreen, ButtonsAppearAfterFifteenSecondsAndReplayLeadsToLoading) {
@@ -381,7 +387,8 @@ TEST(EndScreen, ChangeTexturesShowsExactlyOneSlime) {
         auto* end = h.Find("EndScreen")->GetComponent<slimeEnd>();
         for (std::size_t i = 0; i < 6; ++i) end->allSlimes[i]->SetActive(c.before[i]);
         end->changeTextures(c.show);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(end->allSlimes[std::size_t(i)]->activeSelf(), i == c.show) << c.show << " " << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(end->allSlimes[std::size_t(i)]->activeSelf(), i == c.show) << c.show << " " << i;
     }
 }
 

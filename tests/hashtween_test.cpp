@@ -1,6 +1,8 @@
 // Hash tweens: the delivery drive and the passing car (replacement rule, pause and resume,
 // speed-derived lengths, completions by name), loops, multi-turn spins, named axes, shake,
 // and ownership by the object and the scene.
+#include "platform/tween/HashTween.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "platform/Api.h"
 #include "platform/Registry.h"
 #include "platform/Time.h"
-#include "platform/tween/HashTween.h"
 #include "support/Harness.h"
 
 using namespace sw;
@@ -22,7 +23,10 @@ class HashCallee : public Component {
 public:
     int busOut = 0, carReposition = 0, arrived = 0;
     std::vector<float> times;
-    void BusOut() { ++busOut; times.push_back(Time::time()); }
+    void BusOut() {
+        ++busOut;
+        times.push_back(Time::time());
+    }
     void CarReposition() {
         ++carReposition;
         times.push_back(Time::time());
@@ -42,9 +46,13 @@ public:
         if (!car) return;
         if (first < 0) first = Time::time();
         ++requests;
-        started += HashTween::MoveTo(car, {.position = Vec3{-15, -2.3f, 0}, .speed = 5, .easeType = Ease::Linear,
-                                           .onComplete = "CarReposition", .onCompleteTarget = target});
-        HashTween::RotateTo(tyre, {.z = 2100.0f, .speed = 300, .easeType = Ease::Linear, .loopType = LoopType::Loop});
+        started += HashTween::MoveTo(car, {.position = Vec3{-15, -2.3f, 0},
+                                           .speed = 5,
+                                           .easeType = Ease::Linear,
+                                           .onComplete = "CarReposition",
+                                           .onCompleteTarget = target});
+        HashTween::RotateTo(
+            tyre, {.z = 2100.0f, .speed = 300, .easeType = Ease::Linear, .loopType = LoopType::Loop});
     }
 };
 }  // namespace
@@ -89,18 +97,26 @@ struct Drive {
     }
     bool Right() {
         Resume();
-        bool started = HashTween::MoveTo(camera, {.position = Vec3{32, 0, -10}, .speed = 4, .easeType = Ease::Linear,
-                                                  .onComplete = "BusOut", .onCompleteTarget = ctrl});
+        bool started = HashTween::MoveTo(camera, {.position = Vec3{32, 0, -10},
+                                                  .speed = 4,
+                                                  .easeType = Ease::Linear,
+                                                  .onComplete = "BusOut",
+                                                  .onCompleteTarget = ctrl});
         for (auto* t : {tyre1, tyre2})
-            HashTween::RotateTo(t, {.z = -2100.0f, .speed = 300, .easeType = Ease::Linear, .loopType = LoopType::Loop});
+            HashTween::RotateTo(
+                t, {.z = -2100.0f, .speed = 300, .easeType = Ease::Linear, .loopType = LoopType::Loop});
         return started;
     }
     bool Left() {
         Resume();
-        bool started = HashTween::MoveTo(camera, {.position = Vec3{-6.3f, 0, -10}, .speed = 4, .easeType = Ease::Linear,
-                                                  .onComplete = "", .onCompleteTarget = ctrl});
+        bool started = HashTween::MoveTo(camera, {.position = Vec3{-6.3f, 0, -10},
+                                                  .speed = 4,
+                                                  .easeType = Ease::Linear,
+                                                  .onComplete = "",
+                                                  .onCompleteTarget = ctrl});
         for (auto* t : {tyre1, tyre2})
-            HashTween::RotateTo(t, {.z = 2100.0f, .speed = 300, .easeType = Ease::Linear, .loopType = LoopType::Loop});
+            HashTween::RotateTo(
+                t, {.z = 2100.0f, .speed = 300, .easeType = Ease::Linear, .loopType = LoopType::Loop});
         return started;
     }
 };
@@ -181,11 +197,16 @@ TEST_F(HashFixture, PassingCarCrossesIn11Point2SecondsWhateverTheRequestsEveryFr
 TEST_F(HashFixture, PingPongAndLoopOverSeveralPeriods) {
     SceneObject* button = Make("play");
     SceneObject* wheel = Make("Wheel");
-    HashTween::ScaleTo(button, {.x = 1.1f, .y = 1.1f, .time = 0.5f, .easeType = Ease::Linear, .loopType = LoopType::PingPong});
-    HashTween::RotateTo(wheel, {.z = -1080.0f, .speed = 360, .easeType = Ease::Linear, .loopType = LoopType::Loop});
-    struct Sample { float at, scale, angle; };
+    HashTween::ScaleTo(
+        button,
+        {.x = 1.1f, .y = 1.1f, .time = 0.5f, .easeType = Ease::Linear, .loopType = LoopType::PingPong});
+    HashTween::RotateTo(wheel,
+                        {.z = -1080.0f, .speed = 360, .easeType = Ease::Linear, .loopType = LoopType::Loop});
+    struct Sample {
+        float at, scale, angle;
+    };
     const Sample samples[] = {
-        {0.25f, 1.05f, -90},  {0.5f, 1.1f, -180},  {0.75f, 1.05f, -270}, {1.0f, 1.0f, -360},
+        {0.25f, 1.05f, -90},  {0.5f, 1.1f, -180},   {0.75f, 1.05f, -270}, {1.0f, 1.0f, -360},
         {1.25f, 1.05f, -450}, {2.25f, 1.05f, -810}, {3.5f, 1.1f, -180},   {7.75f, 1.05f, -630},
     };
     float now = 0;
@@ -201,7 +222,8 @@ TEST_F(HashFixture, PingPongAndLoopOverSeveralPeriods) {
 
 TEST_F(HashFixture, PausedWheelResumesExactlyWhereItStood) {
     SceneObject* wheel = Make("Wheel");
-    HashTween::RotateTo(wheel, {.z = -1080.0f, .speed = 350, .easeType = Ease::Linear, .loopType = LoopType::Loop});
+    HashTween::RotateTo(wheel,
+                        {.z = -1080.0f, .speed = 350, .easeType = Ease::Linear, .loopType = LoopType::Loop});
     h.Run(1);
     HashTween::Pause(wheel);
     EXPECT_TRUE(HashTween::IsPaused(wheel));
@@ -215,7 +237,9 @@ TEST_F(HashFixture, PausedWheelResumesExactlyWhereItStood) {
 }
 
 TEST_F(HashFixture, MultiTurnTargetsSpinThroughEveryTurn) {
-    struct Case { float target, speed; };
+    struct Case {
+        float target, speed;
+    };
     for (Case c : {Case{-1080, 350}, Case{-15000, 20}, Case{2100, 300}, Case{-1600, 800}}) {
         SceneObject* o = Make("Spinner");
         HashTween::RotateTo(o, {.z = c.target, .speed = c.speed, .easeType = Ease::Linear});
@@ -235,12 +259,15 @@ TEST_F(HashFixture, MultiTurnTargetsSpinThroughEveryTurn) {
 
 TEST_F(HashFixture, LoopingSpinsKeepTurningOneWayAcrossRestartsFromAnyStartAngle) {
     // A wheel set at an angle, and the bus tyres after a change of direction.
-    struct Case { float start, target, speed; };
+    struct Case {
+        float start, target, speed;
+    };
     for (Case c : {Case{30, -1080, 350}, Case{0, 2100, 300}, Case{220, 2100, 300}, Case{-500, -2100, 300}}) {
         SCOPED_TRACE(testing::Message() << c.start << " -> " << c.target);
         SceneObject* o = Make("Tyre");
         o->setEulerAngles({0, 0, c.start});
-        HashTween::RotateTo(o, {.z = c.target, .speed = c.speed, .easeType = Ease::Linear, .loopType = LoopType::Loop});
+        HashTween::RotateTo(
+            o, {.z = c.target, .speed = c.speed, .easeType = Ease::Linear, .loopType = LoopType::Loop});
         h.Frames(1);
         const float step = std::copysign(c.speed * kFrame, c.target - c.start);
         float prev = o->eulerAngles().z;
@@ -271,11 +298,13 @@ TEST_F(HashFixture, DialTurnSpinsMinus1600InTwoSecondsAfterItsDelay) {
 TEST_F(HashFixture, OnlyTheNamedAxesChange) {
     SceneObject* arrow = Make("Arrow", {2, 3, 5});
     arrow->setLocalScale({1, 2, 3});
-    HashTween::MoveTo(arrow, {.x = 2, .y = 2.8f, .z = 0, .time = 0.5f, .easeType = Ease::OutSine, .loopType = LoopType::PingPong});
+    HashTween::MoveTo(
+        arrow,
+        {.x = 2, .y = 2.8f, .z = 0, .time = 0.5f, .easeType = Ease::OutSine, .loopType = LoopType::PingPong});
     HashTween::ScaleTo(arrow, {.x = 0.5f, .time = 1, .easeType = Ease::Linear});
     HashTween::RotateTo(arrow, {.y = 90.0f, .time = 1, .easeType = Ease::Linear, .isLocal = true});
     h.Run(0.5f);
-    EXPECT_NEAR(arrow->position().z, 0, 1e-4f);  // the bob's target lies in the plane z = 0
+    EXPECT_NEAR(arrow->position().z, 0, 1e-4f);           // the bob's target lies in the plane z = 0
     arrow->setLocalScale({arrow->localScale().x, 7, 3});  // someone else owns y
     h.Run(0.5f);
     EXPECT_NEAR(arrow->position().z, 5, 1e-4f);
@@ -287,7 +316,8 @@ TEST_F(HashFixture, OnlyTheNamedAxesChange) {
 
 TEST_F(HashFixture, ShakeReturnsExactlyToTheStart) {
     SceneObject* machine = Make("MiddleMachine", {0.5f, -1.25f, 2});
-    HashTween::ShakePosition(machine, {.amount = {0.04f, 0.04f, 0}, .time = 1, .onComplete = "Arrived", .onCompleteTarget = ctrl});
+    HashTween::ShakePosition(
+        machine, {.amount = {0.04f, 0.04f, 0}, .time = 1, .onComplete = "Arrived", .onCompleteTarget = ctrl});
     bool moved = false;
     for (int f = 0; f < 59; ++f) {
         h.Frames(1);
@@ -319,11 +349,22 @@ TEST_F(HashFixture, ShakeReturnsExactlyToTheStart) {
 TEST_F(HashFixture, ReplacementRuleComparesEveryParameter) {
     SceneObject* other = Make("Other");
     const MoveToArgs base{.position = Vec3{5, 0, 0}, .time = 2, .easeType = Ease::Linear};
-    struct Case { const char* what; MoveToArgs next; bool replaces; };
-    auto with = [&](auto change) { MoveToArgs a = base; change(a); return a; };
+    struct Case {
+        const char* what;
+        MoveToArgs next;
+        bool replaces;
+    };
+    auto with = [&](auto change) {
+        MoveToArgs a = base;
+        change(a);
+        return a;
+    };
     const Case cases[] = {
         {"equal", base, false},
-        {"target", with([](MoveToArgs& a) { a.position = Vec3{5, 1, 0}; }), true},
+        {"target", with([](MoveToArgs& a) {
+             a.position = Vec3{5, 1, 0};
+         }),
+         true},
         {"time", with([](MoveToArgs& a) { a.time = 3; }), true},
         {"speed", with([](MoveToArgs& a) { a.speed = 1; }), true},
         {"delay", with([](MoveToArgs& a) { a.delay = 0.1f; }), true},
@@ -332,7 +373,11 @@ TEST_F(HashFixture, ReplacementRuleComparesEveryParameter) {
         {"method", with([](MoveToArgs& a) { a.onComplete = "Arrived"; }), true},
         {"target object", with([&](MoveToArgs& a) { a.onCompleteTarget = other; }), true},
         {"space", with([](MoveToArgs& a) { a.isLocal = true; }), true},
-        {"single axis", with([](MoveToArgs& a) { a.position.reset(); a.x = 5; }), true},
+        {"single axis", with([](MoveToArgs& a) {
+             a.position.reset();
+             a.x = 5;
+         }),
+         true},
     };
     for (const Case& c : cases) {
         SceneObject* o = Make("Mover");
@@ -363,7 +408,11 @@ TEST_F(HashFixture, ReplacementRuleComparesEveryParameter) {
 
 TEST_F(HashFixture, ReplacingStartsFromWhereTheObjectIsAndDropsTheOldCompletion) {
     SceneObject* o = Make("Mover");
-    HashTween::MoveTo(o, {.position = Vec3{10, 0, 0}, .time = 1, .easeType = Ease::Linear, .onComplete = "Arrived", .onCompleteTarget = ctrl});
+    HashTween::MoveTo(o, {.position = Vec3{10, 0, 0},
+                          .time = 1,
+                          .easeType = Ease::Linear,
+                          .onComplete = "Arrived",
+                          .onCompleteTarget = ctrl});
     h.Run(0.5f);
     HashTween::MoveTo(o, {.position = Vec3{0, 0, 0}, .time = 1, .easeType = Ease::Linear});
     h.Run(0.5f);
@@ -378,7 +427,8 @@ TEST_F(HashFixture, CompletionGoesByNameToTheTargetOrTheObjectItself) {
     auto* own = self->AddComponent<HashCallee>();
     HashTween::ScaleTo(self, {.scale = Vec3{2, 2, 2}, .time = 0.5f, .onComplete = "Arrived"});
     SceneObject* o = Make("Mover");
-    HashTween::MoveTo(o, {.position = Vec3{1, 0, 0}, .time = 0.5f, .onComplete = "Arrived", .onCompleteTarget = ctrl});
+    HashTween::MoveTo(
+        o, {.position = Vec3{1, 0, 0}, .time = 0.5f, .onComplete = "Arrived", .onCompleteTarget = ctrl});
     h.Run(0.5f + kFrame);
     EXPECT_EQ(own->arrived, 1);
     EXPECT_EQ(callee->arrived, 1);
@@ -386,14 +436,16 @@ TEST_F(HashFixture, CompletionGoesByNameToTheTargetOrTheObjectItself) {
     // A completion target destroyed meanwhile is skipped silently.
     SceneObject* gone = Make("Gone");
     gone->AddComponent<HashCallee>();
-    HashTween::MoveTo(o, {.position = Vec3{2, 0, 0}, .time = 0.5f, .onComplete = "Arrived", .onCompleteTarget = gone});
+    HashTween::MoveTo(
+        o, {.position = Vec3{2, 0, 0}, .time = 0.5f, .onComplete = "Arrived", .onCompleteTarget = gone});
     h.engine().Destroy(gone);
     h.Run(1);
     EXPECT_EQ(o->position().x, 2.0f);
     EXPECT_FALSE(h.engine().failed());
 
     // A method no component registered is a content error naming object and method.
-    HashTween::MoveTo(o, {.position = Vec3{3, 0, 0}, .time = 0.1f, .onComplete = "NoSuchMethod", .onCompleteTarget = ctrl});
+    HashTween::MoveTo(
+        o, {.position = Vec3{3, 0, 0}, .time = 0.1f, .onComplete = "NoSuchMethod", .onCompleteTarget = ctrl});
     h.Run(0.2f);
     EXPECT_TRUE(h.engine().failed());
     EXPECT_NE(h.engine().firstError().find("\"scene8\""), std::string::npos) << h.engine().firstError();
@@ -403,8 +455,10 @@ TEST_F(HashFixture, CompletionGoesByNameToTheTargetOrTheObjectItself) {
 TEST_F(HashFixture, TheObjectOwnsItsTweens) {
     SceneObject* arrow = Make("Arrow", {0, 1, 0});
     auto* starter = arrow->AddComponent<HashStarter>();
-    HashTween::MoveTo(arrow, {.y = 0.8f, .time = 0.5f, .easeType = Ease::OutSine, .loopType = LoopType::PingPong});
-    HashTween::ScaleTo(arrow, {.x = 0.98f, .speed = 0.1f, .easeType = Ease::Linear, .loopType = LoopType::PingPong});
+    HashTween::MoveTo(arrow,
+                      {.y = 0.8f, .time = 0.5f, .easeType = Ease::OutSine, .loopType = LoopType::PingPong});
+    HashTween::ScaleTo(arrow,
+                       {.x = 0.98f, .speed = 0.1f, .easeType = Ease::Linear, .loopType = LoopType::PingPong});
     arrow->RemoveComponent(starter);
     h.Run(0.25f);
     EXPECT_LT(arrow->position().y, 1);  // still bobbing
@@ -419,12 +473,14 @@ TEST_F(HashFixture, TheObjectOwnsItsTweens) {
 
     // Destroying the object ends its tweens silently.
     SceneObject* bus = Make("Bus");
-    HashTween::MoveTo(bus, {.position = Vec3{10, 0, 0}, .speed = 4, .onComplete = "Arrived", .onCompleteTarget = ctrl});
+    HashTween::MoveTo(
+        bus, {.position = Vec3{10, 0, 0}, .speed = 4, .onComplete = "Arrived", .onCompleteTarget = ctrl});
     h.Run(0.5f);
     h.engine().Destroy(bus);
     // A paused one ends as well, not only when something resumes it.
     SceneObject* taken = Make("Taken");
-    HashTween::RotateTo(taken, {.z = -5.0f, .speed = 45, .easeType = Ease::Linear, .loopType = LoopType::PingPong});
+    HashTween::RotateTo(taken,
+                        {.z = -5.0f, .speed = 45, .easeType = Ease::Linear, .loopType = LoopType::PingPong});
     HashTween::Pause(taken);
     h.engine().Destroy(taken);
     h.Run(5);
@@ -438,8 +494,10 @@ TEST_F(HashFixture, SceneLoadEndsTheSceneTweensAndKeepsTheKeptOnes) {
     h.engine().DontDestroyOnLoad(kept);
     SceneObject* local = Make("Local");
     HashTween::MoveTo(local, {.position = Vec3{5, 0, 0}, .time = 1});
-    HashTween::RotateTo(kept, {.z = -1080.0f, .speed = 360, .easeType = Ease::Linear, .loopType = LoopType::Loop});
-    HashTween::MoveTo(kept, {.position = Vec3{1, 0, 0}, .time = 1, .onComplete = "Arrived", .onCompleteTarget = ctrl});
+    HashTween::RotateTo(kept,
+                        {.z = -1080.0f, .speed = 360, .easeType = Ease::Linear, .loopType = LoopType::Loop});
+    HashTween::MoveTo(
+        kept, {.position = Vec3{1, 0, 0}, .time = 1, .onComplete = "Arrived", .onCompleteTarget = ctrl});
     h.Run(0.5f);
     h.LoadText(kEmpty, "second");
     EXPECT_EQ(HashTween::Count(), 2);
@@ -452,8 +510,12 @@ TEST_F(HashFixture, SceneLoadEndsTheSceneTweensAndKeepsTheKeptOnes) {
 
 TEST_F(HashFixture, DelayedTweensPauseAndReadTheirStartAfterTheDelay) {
     SceneObject* bus = Make("Bus", {0, 0.33f, 0});
-    HashTween::MoveTo(bus, {.position = Vec3{2, 0.33f, 0}, .speed = 4, .delay = 0.1f, .easeType = Ease::Linear,
-                            .onComplete = "Arrived", .onCompleteTarget = ctrl});
+    HashTween::MoveTo(bus, {.position = Vec3{2, 0.33f, 0},
+                            .speed = 4,
+                            .delay = 0.1f,
+                            .easeType = Ease::Linear,
+                            .onComplete = "Arrived",
+                            .onCompleteTarget = ctrl});
     HashTween::Pause(bus);
     h.Run(1);
     EXPECT_EQ(bus->position().x, 0.0f);

@@ -13,7 +13,8 @@ using sw::DecodeImage;
 using sw::Image;
 
 bool Decode(const std::string& bytes, Image& out, std::string* why, int maxW = 2048, int maxH = 2048) {
-    return DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), out, why, maxW, maxH);
+    return DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), out, why, maxW,
+                       maxH);
 }
 
 std::string Noise(std::size_t n, unsigned seed) {
@@ -78,13 +79,15 @@ TEST(ImageDecode, ALargePictureComesOutAtTheSizeItIsDrawnAt) {
         SCOPED_TRACE(c.what);
         Image img;
         std::string why;
-        ASSERT_TRUE(DecodeImage(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), img, &why,
-                                2048, 2048, c.fit, c.fit))
+        ASSERT_TRUE(DecodeImage(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), img,
+                                &why, 2048, 2048, c.fit, c.fit))
             << why;
         ASSERT_EQ(img.width, c.w);
         ASSERT_EQ(img.height, c.h);
         ASSERT_EQ(img.rgba.size(), std::size_t(c.w) * std::size_t(c.h) * 4);
-        auto px = [&](int x, int y) { return &img.rgba[(std::size_t(y) * std::size_t(c.w) + std::size_t(x)) * 4]; };
+        auto px = [&](int x, int y) {
+            return &img.rgba[(std::size_t(y) * std::size_t(c.w) + std::size_t(x)) * 4];
+        };
         for (int y : {0, c.h / 2, c.h - 1}) {
             const std::uint8_t* left = px(0, y);
             const std::uint8_t* right = px(c.w - 1, y);
@@ -95,8 +98,8 @@ TEST(ImageDecode, ALargePictureComesOutAtTheSizeItIsDrawnAt) {
     // A lossy picture reduces to its colour too.
     Image jpg;
     const std::string small = sw::test::SmallJpeg();
-    ASSERT_TRUE(DecodeImage(reinterpret_cast<const std::uint8_t*>(small.data()), small.size(), jpg, nullptr, 2048,
-                            2048, 2, 2));
+    ASSERT_TRUE(DecodeImage(reinterpret_cast<const std::uint8_t*>(small.data()), small.size(), jpg, nullptr,
+                            2048, 2048, 2, 2));
     EXPECT_EQ(jpg.width, 2);
     EXPECT_EQ(jpg.height, 1);
     EXPECT_GT(jpg.rgba[0], 150);
@@ -126,8 +129,10 @@ TEST(ImageDecode, RefusesWhatIsNotACompleteSanePicture) {
          "30000x30000 over"},
         {"PNG 2049 wide", sw::test::ForgePngSize(png, 2049, 1, true), 2048, 2048, "2049x1 over"},
         {"PNG 0x0", sw::test::ForgePngSize(png, 0, 0, true), 2048, 2048, "zero size"},
-        {"decodable PNG over a lowered limit", sw::test::MakePng(64, 32, 0xFFFFFFFFu), 32, 32, "64x32 over 32x32"},
-        {"PNG claiming more rows than it holds", sw::test::ForgePngSize(png, 4, 64, true), 2048, 2048, "decoder"},
+        {"decodable PNG over a lowered limit", sw::test::MakePng(64, 32, 0xFFFFFFFFu), 32, 32,
+         "64x32 over 32x32"},
+        {"PNG claiming more rows than it holds", sw::test::ForgePngSize(png, 4, 64, true), 2048, 2048,
+         "decoder"},
         {"JPEG cut in half", jpg.substr(0, jpg.size() / 2), 2048, 2048, "truncated JPEG"},
         {"JPEG without EOI", jpg.substr(0, jpg.size() - 2), 2048, 2048, "truncated JPEG"},
         {"JPEG 30000x30000", ForgeJpegSize(jpg, 30000, 30000), 2048, 2048, "30000x30000 over"},

@@ -1,7 +1,6 @@
 // The folder boundaries: only platform/ sees SDL, curl or JSON, and no game folder reaches
 // into the backends. A file that breaks a rule is named with the include that breaks it.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -79,7 +78,8 @@ TEST(Layering, TheCheckSeesABreach) {
     fs::path root = fs::temp_directory_path() / ("sw_layering_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "steps");
-    std::ofstream(root / "steps" / "Bad.cpp") << "#include <SDL2/SDL.h>\n#include \"platform/sdl/SpriteCache.h\"\n";
+    std::ofstream(root / "steps" / "Bad.cpp")
+        << "#include <SDL2/SDL.h>\n#include \"platform/sdl/SpriteCache.h\"\n";
     EXPECT_EQ(IncludesMatching(root, kGameFolders, kLibraryHeaders).size(), 1u);
     EXPECT_EQ(IncludesMatching(root, kGameFolders, kBackendHeaders).size(), 1u);
     fs::remove_all(root);

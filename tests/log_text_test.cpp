@@ -30,10 +30,12 @@ TEST(LogText, ControlCharactersAreSpelledOutAndEverythingElsePasses) {
         {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
         {"a\tb\x7f", "a\\tb\\x7f"},
         {std::string("a\0b", 3), "a\\x00b"},
-        {"\xC2\x85next line \xC2\x9B" "31m", "\\u0085next line \\u009b31m"},  // C1 controls
-        {"\xFF\xFE", "\\xff\\xfe"},                                          // not UTF-8
-        {"cut \xE2\x80", "cut \\xe2\\x80"},                                  // a character cut short
-        {"\xC0\xAF \xED\xA0\x80", "\\xc0\\xaf \\xed\\xa0\\x80"},              // overlong, surrogate
+        {"\xC2\x85next line \xC2\x9B"
+         "31m",
+         "\\u0085next line \\u009b31m"},                          // C1 controls
+        {"\xFF\xFE", "\\xff\\xfe"},                               // not UTF-8
+        {"cut \xE2\x80", "cut \\xe2\\x80"},                       // a character cut short
+        {"\xC0\xAF \xED\xA0\x80", "\\xc0\\xaf \\xed\\xa0\\x80"},  // overlong, surrogate
     };
     for (const Case& c : cases) EXPECT_EQ(LogText::Safe(c.in), c.out) << c.in;
 }
@@ -61,8 +63,10 @@ TEST(LogText, ALongLineIsCutWithAMarkerWithoutSplittingACharacterOrAnEscape) {
         EXPECT_EQ(out.substr(out.size() - marker.size()), marker);
         const std::string kept = out.substr(0, out.size() - marker.size());
         EXPECT_EQ(kept.size() % c.unit.size(), 0u);
-        EXPECT_GT(kept.size() + c.unit.size() + marker.size(), LogText::kMaxBytes) << "as much as fits is kept";
-        for (std::size_t i = 0; i < kept.size(); i += c.unit.size()) ASSERT_EQ(kept.substr(i, c.unit.size()), c.unit);
+        EXPECT_GT(kept.size() + c.unit.size() + marker.size(), LogText::kMaxBytes)
+            << "as much as fits is kept";
+        for (std::size_t i = 0; i < kept.size(); i += c.unit.size())
+            ASSERT_EQ(kept.substr(i, c.unit.size()), c.unit);
     }
 }
 
@@ -81,7 +85,8 @@ TEST(LogText, TheEngineWritesEveryTextAsOneEscapedLine) {
     engine.Log(std::string(2000, 'x') + "\n1.000 scene fake");
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string longLine = std::string(LogText::kMaxBytes - 27, 'x') + "...[cut, 2017 bytes in all]";
-    EXPECT_EQ(out, "0.000 banner status on\\n1.000 scene fake\n0.000 scene mainmenu\n0.000 " + longLine + "\n");
+    EXPECT_EQ(out,
+              "0.000 banner status on\\n1.000 scene fake\n0.000 scene mainmenu\n0.000 " + longLine + "\n");
     const std::vector<std::string> want = {"banner status on\\n1.000 scene fake", "scene mainmenu", longLine};
     EXPECT_EQ(engine.logLines(), want);
     EXPECT_EQ(sink, want);

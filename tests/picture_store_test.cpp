@@ -15,8 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Folder {
-    fs::path path = fs::temp_directory_path() / ("sw_pictures_" + std::to_string(::getpid()) + "_" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path path =
+        fs::temp_directory_path() / ("sw_pictures_" + std::to_string(::getpid()) + "_" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Folder() { fs::remove_all(path); }
     ~Folder() { fs::remove_all(path); }
 };
@@ -53,7 +54,9 @@ TEST(PictureStore, PackedPicturesComeBackBitForBitAndDamagedPackingIsRefused) {
     for (std::size_t i = 0; i < art.pixels.size(); ++i) {
         seed = seed * 1664525u + 1013904223u;
         std::size_t x = i % 97, y = i / 97;
-        art.pixels[i] = y < 20 ? 0xff3a7bd5u : y < 40 ? (x % 7 < 2 ? seed : 0xffffffffu) : (x == y ? 1u : seed);
+        art.pixels[i] = y < 20   ? 0xff3a7bd5u
+                        : y < 40 ? (x % 7 < 2 ? seed : 0xffffffffu)
+                                 : (x == y ? 1u : seed);
     }
     store.Write(11, 97, 61, art, false);
     sw::Raster got;

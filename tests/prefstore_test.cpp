@@ -1,21 +1,21 @@
 #include "platform/PrefStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
-#include <fcntl.h>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "support/PrefKillTrial.h"
 
@@ -81,9 +81,13 @@ protected:
 
 TEST_F(PrefStoreTest, ValuesRoundTripAcrossInstances) {
     const Values table{
-        {"ID2", 2},          {"PolicyAgreed", 1}, {"", 42},
-        {"line\nbreak", -1}, {std::string("nul\0inside", 10), INT_MIN},
-        {std::string(1000, 'k'), INT_MAX},       {"zero", 0},
+        {"ID2", 2},
+        {"PolicyAgreed", 1},
+        {"", 42},
+        {"line\nbreak", -1},
+        {std::string("nul\0inside", 10), INT_MIN},
+        {std::string(1000, 'k'), INT_MAX},
+        {"zero", 0},
     };
     {
         PrefStore s(dir_.string(), Capture());
@@ -276,8 +280,10 @@ TEST_F(PrefStoreTest, AFifoInPlaceOfAFileNeitherBlocksNorIsRead) {
         fs::remove(fifo);
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         // Nothing else readable beside it, so the store has to look at the FIFO.
-        if (std::string(name) == PrefStore::kCurrentFile) fs::remove(Prev());
-        else WriteBytes(Cur(), "damaged");
+        if (std::string(name) == PrefStore::kCurrentFile)
+            fs::remove(Prev());
+        else
+            WriteBytes(Cur(), "damaged");
         auto opened = std::async(std::launch::async, [&] {
             PrefStore s(dir_.string(), Capture());
             s.SetInt("ID5", 2);
@@ -306,7 +312,11 @@ TEST_F(PrefStoreTest, WhatStandsAtTheTemporaryFileIsReplacedNeverFollowed) {
         std::function<void()> plant;
     };
     const Case cases[] = {
-        {"link to a file", [&] { WriteBytes(outside, "precious"); fs::create_symlink(outside, tmp); }},
+        {"link to a file",
+         [&] {
+             WriteBytes(outside, "precious");
+             fs::create_symlink(outside, tmp);
+         }},
         {"dangling link", [&] { fs::create_symlink(outside, tmp); }},
         {"FIFO", [&] { ASSERT_EQ(::mkfifo(tmp.c_str(), 0600), 0); }},
         {"leftover", [&] { WriteBytes(tmp, "half a write"); }},
@@ -333,8 +343,10 @@ TEST_F(PrefStoreTest, WhatStandsAtTheTemporaryFileIsReplacedNeverFollowed) {
             FAIL() << "writing the store blocked";
         }
         EXPECT_TRUE(saved.get());
-        if (planted) EXPECT_EQ(ReadBytes(outside), "precious") << "the link's target is untouched";
-        else EXPECT_FALSE(fs::exists(outside)) << "nothing made where the link pointed";
+        if (planted)
+            EXPECT_EQ(ReadBytes(outside), "precious") << "the link's target is untouched";
+        else
+            EXPECT_FALSE(fs::exists(outside)) << "nothing made where the link pointed";
         EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Cur())));
         PrefStore again(dir_.string());

@@ -9,13 +9,13 @@
 #include <iterator>
 
 #include "platform/Api.h"
+#include "platform/BackendFactory.h"
 #include "platform/ImageDecode.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/Button.h"
 #include "platform/components/Material.h"
 #include "platform/components/ParticleSystem.h"
 #include "platform/components/RawImage.h"
-#include "platform/BackendFactory.h"
 #include "platform/sdl/PictureMaker.h"
 #include "platform/sdl/SpriteCache.h"
 #include "support/PresentFixture.h"
@@ -30,19 +30,22 @@ namespace {
 
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
-std::string Sprite(const std::string& name, const std::string& sprite, float x, float y, float z = 0, int order = 0,
-                   const std::string& extra = "") {
+std::string Sprite(const std::string& name, const std::string& sprite, float x, float y, float z = 0,
+                   int order = 0, const std::string& extra = "") {
     char buf[512];
-    std::snprintf(buf, sizeof buf,
-                  R"({"name": "%s", "position": [%g, %g, %g], "components": [{"type": "SpriteRenderer", "sprite": "%s", "sortingOrder": %d%s}]})",
-                  name.c_str(), double(x), double(y), double(z), sprite.c_str(), order, extra.c_str());
+    std::snprintf(
+        buf, sizeof buf,
+        R"({"name": "%s", "position": [%g, %g, %g], "components": [{"type": "SpriteRenderer", "sprite": "%s", "sortingOrder": %d%s}]})",
+        name.c_str(), double(x), double(y), double(z), sprite.c_str(), order, extra.c_str());
     return buf;
 }
 
 // Left half red, right half blue, `units` world units square.
 void HalvesSprite(PresentFixture& f, const std::string& rel) {
-    f.Write(rel, R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
-                 R"(<rect x="0" y="0" width="50" height="100" fill="#FF0000"/><rect x="50" y="0" width="50" height="100" fill="#0000FF"/></svg>)");
+    f.Write(
+        rel,
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+        R"(<rect x="0" y="0" width="50" height="100" fill="#FF0000"/><rect x="50" y="0" width="50" height="100" fill="#0000FF"/></svg>)");
 }
 
 bool Near(Rgb a, Rgb b, int tol) {
@@ -52,8 +55,11 @@ bool Near(Rgb a, Rgb b, int tol) {
 }  // namespace
 
 TEST(Presentation, SpriteLandsWhereTheCameraSays) {
-    struct Case { float x, y, camX, camY; };
-    const Case cases[] = {{0, 0, 0, 0}, {2, 1, 0, 0}, {-6.5f, -3.5f, 0, 0}, {2, 1, 1.5f, -1}, {7.2f, 4.2f, 0, 0}};
+    struct Case {
+        float x, y, camX, camY;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0}, {2, 1, 0, 0}, {-6.5f, -3.5f, 0, 0}, {2, 1, 1.5f, -1}, {7.2f, 4.2f, 0, 0}};
     for (const Case& c : cases) {
         PresentFixture f;
         f.SquareSprite("sprites/red.svg", "#FF0000");
@@ -63,7 +69,8 @@ TEST(Presentation, SpriteLandsWhereTheCameraSays) {
         f.Capture();
         int px, py;
         f.ToPixel(c.x, c.y, px, py);
-        SCOPED_TRACE(testing::Message() << "sprite at " << c.x << "," << c.y << " camera " << c.camX << "," << c.camY);
+        SCOPED_TRACE(testing::Message()
+                     << "sprite at " << c.x << "," << c.y << " camera " << c.camX << "," << c.camY);
         // One world unit is 20 pixels here: the square covers 10 pixels each side of its centre.
         EXPECT_EQ(f.At(px, py), kRed);
         EXPECT_EQ(f.At(px - 9, py - 9), kRed);
@@ -77,8 +84,12 @@ TEST(Presentation, SpriteLandsWhereTheCameraSays) {
 
 TEST(Presentation, LetterboxKeepsTheCameraAspect) {
     // Window size -> the 1.6 viewport inside it (x, y, w, h from the top left).
-    struct Case { int w, h, vx, vy, vw, vh; };
-    const Case cases[] = {{320, 200, 0, 0, 320, 200}, {400, 200, 40, 0, 320, 200}, {320, 400, 0, 100, 320, 200},
+    struct Case {
+        int w, h, vx, vy, vw, vh;
+    };
+    const Case cases[] = {{320, 200, 0, 0, 320, 200},
+                          {400, 200, 40, 0, 320, 200},
+                          {320, 400, 0, 100, 320, 200},
                           {160, 300, 0, 100, 160, 100}};
     for (const Case& c : cases) {
         PresentFixture f({c.w, c.h});
@@ -106,14 +117,16 @@ TEST(Presentation, LetterboxKeepsTheCameraAspect) {
 
 TEST(Presentation, SortingOrderThenDepthThenFileOrder) {
     // Red is listed first, blue second, both at the centre: which one is seen.
-    struct Case { int redOrder, blueOrder; float redZ, blueZ; Rgb seen; };
+    struct Case {
+        int redOrder, blueOrder;
+        float redZ, blueZ;
+        Rgb seen;
+    };
     const Case cases[] = {
-        {1, 0, 0, 0, kRed},     // higher sorting order wins
-        {0, 1, 0, 0, kBlue},
-        {5, 0, 3, -3, kRed},    // sorting order beats depth
-        {0, 0, 1, 0, kBlue},    // same order: the nearer one (smaller z) is in front
-        {0, 0, -1, 0, kRed},
-        {0, 0, 0, 0, kBlue},    // all equal: the later object
+        {1, 0, 0, 0, kRed},                        // higher sorting order wins
+        {0, 1, 0, 0, kBlue}, {5, 0, 3, -3, kRed},  // sorting order beats depth
+        {0, 0, 1, 0, kBlue},                       // same order: the nearer one (smaller z) is in front
+        {0, 0, -1, 0, kRed}, {0, 0, 0, 0, kBlue},  // all equal: the later object
     };
     for (const Case& c : cases) {
         PresentFixture f;
@@ -123,7 +136,8 @@ TEST(Presentation, SortingOrderThenDepthThenFileOrder) {
                            Sprite("Blue", "sprites/blue.svg", 0, 0, c.blueZ, c.blueOrder)));
         f.Frames(1);
         f.Capture();
-        EXPECT_EQ(f.At(160, 100), c.seen) << c.redOrder << " " << c.blueOrder << " " << c.redZ << " " << c.blueZ;
+        EXPECT_EQ(f.At(160, 100), c.seen)
+            << c.redOrder << " " << c.blueOrder << " " << c.redZ << " " << c.blueZ;
     }
 }
 
@@ -147,7 +161,10 @@ TEST(Presentation, AlphaHidesAndBlends) {
 
 TEST(Presentation, ClippedSpriteShowsOnlyItsClip) {
     // A 2-unit red square (40 px, x and y 80..119 around the centre); one sample per quadrant.
-    struct Case { float x, y, w, h; bool bl, br, tl, tr; };
+    struct Case {
+        float x, y, w, h;
+        bool bl, br, tl, tr;
+    };
     const Case cases[] = {
         {0, 0, 1, 1, true, true, true, true},
         {0.5f, 0, 0.5f, 0.5f, false, true, false, false},  // right half, bottom half
@@ -159,9 +176,10 @@ TEST(Presentation, ClippedSpriteShowsOnlyItsClip) {
         PresentFixture f;
         f.SquareSprite("sprites/red.svg", "#FF0000", 2);
         char clip[256];
-        std::snprintf(clip, sizeof clip,
-                      R"({"name": "Clip", "components": [{"type": "ClippedSprite", "sprite": "sprites/red.svg", "clipRect": [%g, %g, %g, %g]}]})",
-                      double(c.x), double(c.y), double(c.w), double(c.h));
+        std::snprintf(
+            clip, sizeof clip,
+            R"({"name": "Clip", "components": [{"type": "ClippedSprite", "sprite": "sprites/red.svg", "clipRect": [%g, %g, %g, %g]}]})",
+            double(c.x), double(c.y), double(c.w), double(c.h));
         ASSERT_TRUE(f.Load(clip));
         f.Frames(1);
         f.Capture();
@@ -174,7 +192,7 @@ TEST(Presentation, ClippedSpriteShowsOnlyItsClip) {
         if (c.x == 0.25f) {
             EXPECT_TRUE(shown(160, 100));  // the middle of the centred clip
         }
-        EXPECT_EQ(f.At(160, 75), kBackdrop);             // never outside the sprite
+        EXPECT_EQ(f.At(160, 75), kBackdrop);  // never outside the sprite
     }
 }
 
@@ -184,9 +202,10 @@ TEST(Presentation, FillAmountDrawsTheLeftPart) {
         PresentFixture f;
         f.SquareSprite("sprites/red.svg", "#FF0000", 4);  // 80 px wide, x 120..199
         char obj[256];
-        std::snprintf(obj, sizeof obj,
-                      R"({"name": "Bar", "components": [{"type": "UIImage", "sprite": "sprites/red.svg", "fillAmount": %g}]})",
-                      double(fill));
+        std::snprintf(
+            obj, sizeof obj,
+            R"({"name": "Bar", "components": [{"type": "UIImage", "sprite": "sprites/red.svg", "fillAmount": %g}]})",
+            double(fill));
         ASSERT_TRUE(f.Load(obj));
         f.Frames(1);
         f.Capture();
@@ -201,7 +220,8 @@ TEST(Presentation, FillAmountDrawsTheLeftPart) {
 TEST(Presentation, TiledSpriteRepeatsAndCutsTheLastTile) {
     PresentFixture f;
     HalvesSprite(f, "sprites/halves.svg");
-    ASSERT_TRUE(f.Load(R"({"name": "Tiles", "components": [{"type": "ToolkitSprite", "sprite": "sprites/halves.svg",
+    ASSERT_TRUE(
+        f.Load(R"({"name": "Tiles", "components": [{"type": "ToolkitSprite", "sprite": "sprites/halves.svg",
         "tiled": true, "dimensions": [2.5, 1]}]})"));
     f.Frames(1);
     f.Capture();
@@ -218,7 +238,10 @@ TEST(Presentation, MaterialOffsetScrollsThePicture) {
     HalvesSprite(f, "sprites/halves.svg");
     ASSERT_TRUE(f.Load(R"({"name": "Bg", "scale": [2, 2, 1], "components": [{"type": "SpriteRenderer",
         "sprite": "sprites/halves.svg", "material": "PresentScroll"}]})"));
-    struct Case { float offset; Rgb left, right; };
+    struct Case {
+        float offset;
+        Rgb left, right;
+    };
     const Case cases[] = {{0, kRed, kBlue}, {0.5f, kBlue, kRed}, {1.5f, kBlue, kRed}, {0.25f, kRed, kRed}};
     for (const Case& c : cases) {
         sw::Material::Get("PresentScroll").mainTextureOffset = {c.offset, 0};
@@ -234,7 +257,8 @@ TEST(Presentation, MaterialOffsetScrollsThePicture) {
 TEST(Presentation, ButtonDimsWhenNotInteractableAndShrinksWhenHeld) {
     PresentFixture f;
     f.SquareSprite("sprites/white.svg", "#FFFFFF", 2);
-    ASSERT_TRUE(f.Load(R"({"name": "Btn", "components": [{"type": "SpriteRenderer", "sprite": "sprites/white.svg"},
+    ASSERT_TRUE(
+        f.Load(R"({"name": "Btn", "components": [{"type": "SpriteRenderer", "sprite": "sprites/white.svg"},
         {"type": "BoxCollider", "size": [2, 2, 1]}, {"type": "Button", "pressScale": 0.5}]})"));
     f.Frames(1);
     f.Capture();
@@ -273,7 +297,8 @@ TEST(Presentation, WhatHangsUnderAButtonDimsWithItUnlessTheButtonKeepsItsDimToIt
         f.SquareSprite("sprites/white.svg", "#FFFFFF", 2);
         ASSERT_TRUE(f.Load(std::string(R"({"name": "Carriage", "position": [0, 2, 0], "components": [
             {"type": "SpriteRenderer", "sprite": "sprites/white.svg"}, {"type": "BoxCollider", "size": [2, 2, 1]},
-            {"type": "Button", "reachesChildren": )") + c.reaches + R"(}],
+            {"type": "Button", "reachesChildren": )") +
+                           c.reaches + R"(}],
             "children": [{"name": "Load", "position": [0, -4, 0], "components": [
             {"type": "SpriteRenderer", "sprite": "sprites/white.svg"}]}]})"));
         sw::SetButtonInteractable("Carriage", false);
@@ -287,7 +312,8 @@ TEST(Presentation, WhatHangsUnderAButtonDimsWithItUnlessTheButtonKeepsItsDimToIt
 TEST(Presentation, ParticlesAppearTintedAndFadeAway) {
     PresentFixture f;
     f.SquareSprite("sprites/dot.svg", "#FFFFFF");
-    ASSERT_TRUE(f.Load(R"({"name": "Fx", "components": [{"type": "ParticleSystem", "sprite": "sprites/dot.svg",
+    ASSERT_TRUE(
+        f.Load(R"({"name": "Fx", "components": [{"type": "ParticleSystem", "sprite": "sprites/dot.svg",
         "burst": 5, "speed": 0, "speedJitter": 0, "gravity": 0, "lifetime": 0.5, "lifetimeJitter": 0,
         "startSize": 1, "endSize": 1, "startColor": [0, 1, 0, 1], "endColor": [0, 1, 0, 1]}]})"));
     f.Frames(1);
@@ -331,7 +357,8 @@ TEST(Presentation, RawImageShowsThePictureFromMemory) {
 
 TEST(Presentation, TextAndMeshDrawInsideTheirBounds) {
     PresentFixture f;
-    ASSERT_TRUE(f.Load(R"({"name": "Label", "position": [-3, 0, 0], "components": [{"type": "TextLabel", "text": "HI",
+    ASSERT_TRUE(
+        f.Load(R"({"name": "Label", "position": [-3, 0, 0], "components": [{"type": "TextLabel", "text": "HI",
         "size": 1, "color": [1, 1, 1, 1], "outline": 0.1, "outlineColor": [0, 0, 0, 1]}]},
         {"name": "Blob", "position": [3, 0, 0], "components": [{"type": "MeshFilter", "radii": [1.5, 1.5, 1]},
         {"type": "MeshRenderer", "color": [0.4, 0.8, 0.3, 1]}]})"));
@@ -360,18 +387,26 @@ TEST(Presentation, TextAndMeshDrawInsideTheirBounds) {
 }
 
 TEST(Presentation, BrokenFilesAreReportedOnceAndDrawNothing) {
-    struct Case { const char* file; const char* content; const char* reason; };
+    struct Case {
+        const char* file;
+        const char* content;
+        const char* reason;
+    };
     const Case cases[] = {
         {"sprites/none.svg", nullptr, "no such file"},
         {"sprites/garbage.svg", "\x01\x02 not xml at all \xff", "not an SVG document"},
-        {"sprites/nosize.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>",
+        {"sprites/nosize.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>",
          "no width and height"},
         {"sprites/truncated.svg", "<svg width=\"100\" height=\"100\"><path d=\"M 0 0 L 100 100 C 3", nullptr},
-        {"sprites/huge.svg", "<svg width=\"1e30\" height=\"1e30\"><rect width=\"1e30\" height=\"1e30\" fill=\"red\"/></svg>",
+        {"sprites/huge.svg",
+         "<svg width=\"1e30\" height=\"1e30\"><rect width=\"1e30\" height=\"1e30\" fill=\"red\"/></svg>",
          "is beyond"},
-        {"sprites/vast.svg", "<svg width=\"1e8\" height=\"1e8\"><rect width=\"1e8\" height=\"1e8\" fill=\"red\"/></svg>",
+        {"sprites/vast.svg",
+         "<svg width=\"1e8\" height=\"1e8\"><rect width=\"1e8\" height=\"1e8\" fill=\"red\"/></svg>",
          "size 1e+08 x 1e+08 is beyond"},
-        {"sprites/vastbox.svg", "<svg viewBox=\"0 0 20000 10\"><rect width=\"10\" height=\"10\"/></svg>", "is beyond"},
+        {"sprites/vastbox.svg", "<svg viewBox=\"0 0 20000 10\"><rect width=\"10\" height=\"10\"/></svg>",
+         "is beyond"},
         {"sprites/negative.svg", "<svg width=\"-100\" height=\"100\"></svg>", "no width and height"},
         {"sprites/notpng.png", "\x89PNG\r\n\x1a\n broken", "not a picture"},
     };
@@ -379,7 +414,8 @@ TEST(Presentation, BrokenFilesAreReportedOnceAndDrawNothing) {
         PresentFixture f;
         if (c.content) f.Write(c.file, c.content);
         f.SquareSprite("sprites/red.svg", "#FF0000");
-        ASSERT_TRUE(f.Load(Sprite("Bad", c.file, 0, 0, 0, 5) + "," + Sprite("Good", "sprites/red.svg", 3, 0)));
+        ASSERT_TRUE(
+            f.Load(Sprite("Bad", c.file, 0, 0, 0, 5) + "," + Sprite("Good", "sprites/red.svg", 3, 0)));
         f.Frames(3);
         f.Capture();
         f.Frames(2);
@@ -398,10 +434,15 @@ TEST(Presentation, BrokenFilesAreReportedOnceAndDrawNothing) {
 }
 
 TEST(Presentation, BadSoundsAndFontsAreReportedOnce) {
-    struct Case { const char* file; const char* content; const char* line; };
+    struct Case {
+        const char* file;
+        const char* content;
+        const char* line;
+    };
     const Case cases[] = {
         {"sounds/nothing.wav", nullptr, "sound \"sounds/nothing.wav\" could not be loaded: no such file"},
-        {"sounds/noise.wav", "RIFF\x10\0\0\0WAVEjunkjunk", "sound \"sounds/noise.wav\" could not be loaded: "},
+        {"sounds/noise.wav", "RIFF\x10\0\0\0WAVEjunkjunk",
+         "sound \"sounds/noise.wav\" could not be loaded: "},
         {"fonts/Nope.ttf", nullptr, "font \"fonts/Nope.ttf\" could not be loaded: no such file"},
         {"fonts/Broken.ttf", "not a font at all", "font \"fonts/Broken.ttf\" could not be loaded: "},
     };
@@ -411,8 +452,10 @@ TEST(Presentation, BadSoundsAndFontsAreReportedOnce) {
         std::string file = c.file;
         bool sound = file.rfind("sounds/", 0) == 0;
         std::string name = file.substr(file.find('/') + 1);
-        ASSERT_TRUE(f.Load(sound ? R"({"name": "Src", "components": [{"type": "AudioSource", "clip": ")" + file + R"("}]})"
-                                 : R"({"name": "Src", "components": [{"type": "TextLabel", "text": "x", "font": ")" + name + R"("}]})"));
+        ASSERT_TRUE(f.Load(
+            sound ? R"({"name": "Src", "components": [{"type": "AudioSource", "clip": ")" + file + R"("}]})"
+                  : R"({"name": "Src", "components": [{"type": "TextLabel", "text": "x", "font": ")" + name +
+                        R"("}]})"));
         for (int i = 0; i < 3; ++i) {
             if (sound) sw::PlaySound("Src");
             f.Frames(1);
@@ -428,7 +471,8 @@ TEST(Presentation, BadSoundsAndFontsAreReportedOnce) {
 TEST(Presentation, HeadlessSoundsKeepTheirLengthOnTheGameClock) {
     PresentFixture f;
     // TaskSound4 is 0.9 s long.
-    ASSERT_TRUE(f.Load(R"({"name": "Once", "components": [{"type": "AudioSource", "clip": "sounds/TaskSound4.wav"}]},
+    ASSERT_TRUE(
+        f.Load(R"({"name": "Once", "components": [{"type": "AudioSource", "clip": "sounds/TaskSound4.wav"}]},
         {"name": "Loop", "components": [{"type": "AudioSource", "clip": "TaskSound4", "loop": true}]})"));
     auto* once = f.engine().FindObject("Once")->GetComponent<sw::AudioSource>();
     auto* loop = f.engine().FindObject("Loop")->GetComponent<sw::AudioSource>();
@@ -468,7 +512,8 @@ TEST(Presentation, TurnedSpriteHeldStillDrawsTheSameEveryFrame) {
     // The first frame resamples directly, later ones copy a prepared picture: same pixels.
     PresentFixture f;
     HalvesSprite(f, "sprites/halves.svg");
-    ASSERT_TRUE(f.Load(Sprite("Turned", "sprites/halves.svg", 0.3f, 0.2f, 0, 0, R"(, "color": [1, 1, 1, 0.8])")));
+    ASSERT_TRUE(
+        f.Load(Sprite("Turned", "sprites/halves.svg", 0.3f, 0.2f, 0, 0, R"(, "color": [1, 1, 1, 0.8])")));
     sw::SceneObject* o = f.engine().FindObject("Turned");
     const float angles[] = {30, 30, 31, 200};
     sw::Image previous;
@@ -601,7 +646,11 @@ TEST(PresentationCache, StockScenesDrawInA5KAndAn8KWindow) {
 }
 
 TEST(PresentationCache, SvgSizeComesFromTheRootElement) {
-    struct Case { const char* text; bool ok; float w, h; };
+    struct Case {
+        const char* text;
+        bool ok;
+        float w, h;
+    };
     const Case cases[] = {
         {R"(<svg xmlns="http://www.w3.org/2000/svg" width="150" height="90">)", true, 150, 90},
         {R"(<?xml version="1.0"?><svg width='12.5px' height='40' viewBox="0 0 1 1">)", true, 12.5f, 40},

@@ -41,7 +41,8 @@ void Window(Uint8 what) {
 TEST(PresentationWindow, MouseIsTheFingerWithTheOriginBottomLeft) {
     PresentFixture f(kWindow);
     ASSERT_FALSE(f.engine().quitRequested()) << f.engine().exitReason();
-    ASSERT_TRUE(f.Load(R"({"name": "Pad", "position": [0, 2.5, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 1]}]})"));
+    ASSERT_TRUE(f.Load(
+        R"({"name": "Pad", "position": [0, 2.5, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 1]}]})"));
     f.Frames(1);
     PushMouse(SDL_MOUSEBUTTONDOWN, 160, 50);
     f.Frames(1);
@@ -94,7 +95,10 @@ TEST(PresentationWindow, OnlyTheFirstFingerPoints) {
 
 TEST(PresentationWindow, EscapeAndTheAndroidBackKeyAreTheBackKey) {
     PresentFixture f(kWindow);
-    struct Case { SDL_Keycode key; bool back; };
+    struct Case {
+        SDL_Keycode key;
+        bool back;
+    };
     const Case cases[] = {{SDLK_ESCAPE, true}, {SDLK_AC_BACK, true}, {SDLK_SPACE, false}};
     for (const Case& c : cases) {
         SDL_Event e{};
@@ -115,7 +119,11 @@ TEST(PresentationWindow, BackgroundStopsGameTimeUntilTheAppReturns) {
     f.Frames(2);
     auto* music = f.engine().FindObject("Music")->GetComponent<sw::AudioSource>();
     EXPECT_TRUE(music->isPlaying());
-    struct Case { const char* what; void (*leave)(); void (*back)(); };
+    struct Case {
+        const char* what;
+        void (*leave)();
+        void (*back)();
+    };
     const Case cases[] = {
         {"focus", [] { Window(SDL_WINDOWEVENT_FOCUS_LOST); }, [] { Window(SDL_WINDOWEVENT_FOCUS_GAINED); }},
         {"minimise", [] { Window(SDL_WINDOWEVENT_MINIMIZED); }, [] { Window(SDL_WINDOWEVENT_RESTORED); }},
@@ -150,7 +158,8 @@ TEST(PresentationWindow, BackgroundStopsGameTimeUntilTheAppReturns) {
 
 TEST(PresentationWindow, SoundsPlayStopAndEndOnTheDevice) {
     PresentFixture f(kWindow);
-    ASSERT_TRUE(f.Load(R"({"name": "Click", "components": [{"type": "AudioSource", "clip": "sounds/ButtonSound1.wav"}]},
+    ASSERT_TRUE(f.Load(
+        R"({"name": "Click", "components": [{"type": "AudioSource", "clip": "sounds/ButtonSound1.wav"}]},
         {"name": "Loop", "components": [{"type": "AudioSource", "clip": "sounds/belt.wav", "loop": true, "volume": 0.2}]})"));
     auto* click = f.engine().FindObject("Click")->GetComponent<sw::AudioSource>();
     auto* loop = f.engine().FindObject("Loop")->GetComponent<sw::AudioSource>();
@@ -183,7 +192,8 @@ TEST(PresentationWindow, CursorOrientationAndFrames) {
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_ORIENTATIONS), "Portrait");
     f.engine().backend().SetOrientation("LandscapeLeft");
     f.SquareSprite("sprites/red.svg", "#FF0000");
-    ASSERT_TRUE(f.Load(R"({"name": "Red", "components": [{"type": "SpriteRenderer", "sprite": "sprites/red.svg"}]})"));
+    ASSERT_TRUE(f.Load(
+        R"({"name": "Red", "components": [{"type": "SpriteRenderer", "sprite": "sprites/red.svg"}]})"));
     f.Frames(2);  // drawn and presented through the window's renderer
     f.Capture();
     EXPECT_EQ(f.At(160, 100), swtest::Rgb({255, 0, 0}));
@@ -194,8 +204,11 @@ TEST(PresentationWindow, CursorOrientationAndFrames) {
 TEST(PresentationWindow, AFrameThatLoadsASceneWaitsForNothing) {
     PresentFixture f(kWindow);
     f.SquareSprite("sprites/red.svg", "#FF0000");
-    f.Write("scenes/next.json", R"({"objects": [{"name": "Red", "components": [{"type": "SpriteRenderer", "sprite": "sprites/red.svg"}]}]})");
-    ASSERT_TRUE(f.Load(R"({"name": "Red", "components": [{"type": "SpriteRenderer", "sprite": "sprites/red.svg"}]})"));
+    f.Write(
+        "scenes/next.json",
+        R"({"objects": [{"name": "Red", "components": [{"type": "SpriteRenderer", "sprite": "sprites/red.svg"}]}]})");
+    ASSERT_TRUE(f.Load(
+        R"({"name": "Red", "components": [{"type": "SpriteRenderer", "sprite": "sprites/red.svg"}]})"));
     f.Frames(3);  // nothing changes: paced, presenting nothing
     EXPECT_GT(f.engine().backend().pacingWait(), 0.001);
     f.engine().LoadScene("next");

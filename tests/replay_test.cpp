@@ -283,13 +283,14 @@ TEST(Replay, ARunThatDiesStillEndsItsRecordingAndReplaysToWhereItDied) {
         Scratch s;
         // Step 1 left alone for a long while, stopped from outside half a second after it began recording.
         // The sanitizer build's own handlers would turn the signal into an ordinary exit.
-        std::string cmd = "ulimit -c 0; ASAN_OPTIONS=handle_segv=0:handle_abort=0:detect_leaks=0 "
-                          "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                          std::string(SW_APP_PATH) +
-                          "' --headless --scene scene1 --max-seconds 1000000 --seed 4 --prefs '" + (s / "") +
-                          "' --record '" + (s / "run.rec") + "' >'" + (s / "out") +
-                          "' 2>/dev/null & pid=$!; for i in $(seq 100); do [ -s '" + (s / "run.rec") +
-                          "' ] && break; sleep 0.1; done; sleep 0.5; kill -" + sig + " $pid; wait $pid";
+        std::string cmd =
+            "ulimit -c 0; ASAN_OPTIONS=handle_segv=0:handle_abort=0:detect_leaks=0 "
+            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+            std::string(SW_APP_PATH) +
+            "' --headless --scene scene1 --max-seconds 1000000 --seed 4 --prefs '" + (s / "") +
+            "' --record '" + (s / "run.rec") + "' >'" + (s / "out") +
+            "' 2>/dev/null & pid=$!; for i in $(seq 100); do [ -s '" + (s / "run.rec") +
+            "' ] && break; sleep 0.1; done; sleep 0.5; kill -" + sig + " $pid; wait $pid";
         int raw = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) > 128) << "the run was not stopped by the signal";
         std::vector<std::string> rec = Lines(ReadFile(s / "run.rec"));

@@ -16,7 +16,7 @@
 #include "platform/BackendFactory.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
-#include "platform/ads/SimulatedAdSettings.h"
+#include "platform/adnetworks/SimulatedAdSettings.h"
 #include "support/AppRun.h"
 #include "support/SdlEvents.h"
 
@@ -65,7 +65,8 @@ TEST(ReplayWindow, RealEventsAtTheRealClockReplayToTheSameLines) {
         for (int frame = 1; !engine.quitRequested() && frame < 1200; ++frame) {
             if (frame == 20) PushMouse(SDL_MOUSEMOTION, 300, 200);      // hovering
             if (frame == 40) PushMouse(SDL_MOUSEBUTTONDOWN, 300, 200);  // a drag over the background
-            if (frame > 40 && frame < 60) PushMouse(SDL_MOUSEMOTION, 300 + 10 * (frame - 40), 200 + frame - 40);
+            if (frame > 40 && frame < 60)
+                PushMouse(SDL_MOUSEMOTION, 300 + 10 * (frame - 40), 200 + frame - 40);
             if (frame == 60) PushMouse(SDL_MOUSEBUTTONUP, 500, 220);
             if (frame >= 480 && frame % 30 == 0) {
                 // The play button (it slides in), pressed and released within one frame, until it takes.

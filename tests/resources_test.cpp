@@ -1,8 +1,9 @@
 // Sprites loaded by path at run time: found under assets/resources/, and a path that names
 // nothing there, or leaves the folder, is a content error and yields no sprite.
+#include "platform/Resources.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/Resources.h"
 #include "platform/components/SpriteRenderer.h"
 #include "support/Harness.h"
 
@@ -25,7 +26,8 @@ TEST(Resources, LoadSpriteFindsOnlyWhatLivesInTheResourcesFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         swtest::Harness h;
-        ASSERT_TRUE(h.LoadText(R"({"objects": [{"name": "Blob", "components": [{"type": "SpriteRenderer", "sprite": "x.svg"}]}]})"));
+        ASSERT_TRUE(h.LoadText(
+            R"({"objects": [{"name": "Blob", "components": [{"type": "SpriteRenderer", "sprite": "x.svg"}]}]})"));
         std::string got = sw::Resources::LoadSprite(c.path);
         EXPECT_EQ(got, c.found);
         EXPECT_EQ(h.engine().failed(), std::string(c.found).empty());

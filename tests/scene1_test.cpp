@@ -1,4 +1,6 @@
 // Step 1 on its real scene: the popup, the belt zone, the count to 23 and the celebration.
+#include "steps/scene1.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,7 +13,6 @@
 #include "platform/components/BoxCollider.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/tween/HashTween.h"
-#include "steps/scene1.h"
 #include "support/Harness.h"
 #include "support/StepTest.h"
 
@@ -21,7 +22,9 @@ const sw::Vec3 kOnBelt{0, -2.4f, 0};
 
 using swtest::Played;
 
-float LastTime(const sw::Engine& e, const std::string& name) { return swtest::LastPlayed(e, name); }
+float LastTime(const sw::Engine& e, const std::string& name) {
+    return swtest::LastPlayed(e, name);
+}
 
 class Scene1 : public ::testing::Test {
 protected:

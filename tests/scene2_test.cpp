@@ -1,5 +1,7 @@
 // Step 2 on its real scene: the opening pan, the bottles, the bowl zone, the stir, the drain
 // and the four jar fills.
+#include "steps/scene2.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "platform/components/ParticleSystem.h"
 #include "platform/components/SpriteAnimation.h"
 #include "platform/tween/HashTween.h"
-#include "steps/scene2.h"
 #include "support/Harness.h"
 #include "support/StepTest.h"
 
@@ -23,7 +24,9 @@ using swtest::Played;
 
 const sw::Vec3 kBowl{-6, -0.2f, 0};
 
-std::string Name(const std::string& prefix, int n) { return prefix + std::to_string(n); }
+std::string Name(const std::string& prefix, int n) {
+    return prefix + std::to_string(n);
+}
 
 // An angle about z in [0, 360).
 float Turned(const sw::SceneObject* o) {
@@ -42,7 +45,8 @@ protected:
 
     // Waits for a button to come on and taps it.
     void TapWhenReady(const std::string& name, float limit = 20) {
-        ASSERT_TRUE(h.RunUntil([&] { return Interactable(name); }, limit)) << name << " never became interactable";
+        ASSERT_TRUE(h.RunUntil([&] { return Interactable(name); }, limit))
+            << name << " never became interactable";
         h.TapObject(name);
     }
     // Bottle n is on the belt with its lid off and can be carried.
@@ -76,7 +80,8 @@ protected:
 };
 
 TEST_F(Scene2, OpeningPansLeftAndOffersTheFirstDialAfterFiveSeconds) {
-    for (const char* b : {"Gol1", "Gol2", "Gol3", "LiverUp", "handle1", "handle2", "handle3", "handle4", "Lid1", "NextBtn"})
+    for (const char* b :
+         {"Gol1", "Gol2", "Gol3", "LiverUp", "handle1", "handle2", "handle3", "handle4", "Lid1", "NextBtn"})
         EXPECT_FALSE(Interactable(b)) << b;
     EXPECT_EQ(h.engine().camera().position.x, 0);
     h.Run(4.9f);
@@ -100,7 +105,7 @@ TEST_F(Scene2, TheFirstDialTurnsOncePoursForThreeSecondsAndBringsTheFirstBottle)
     EXPECT_EQ(Played(h.engine(), "WaterP"), 1);
     h.Run(2.2f);
     EXPECT_NEAR(Turned(h.Find("Gol1")), 200, 1e-2f);  // -1600
-    h.TapObject("Gol1");  // switched off: turns no more, pours no more
+    h.TapObject("Gol1");                              // switched off: turns no more, pours no more
     EXPECT_EQ(Played(h.engine(), "WaterSound1"), 1);
     ASSERT_TRUE(h.RunUntil([&] { return Step().counter == 1; }, 2));
     EXPECT_NEAR(h.engine().time() - pressed, 3, 0.05f);
@@ -125,7 +130,9 @@ TEST_F(Scene2, ABottleCannotBeCarriedUntilItsLidHasFlownOff) {
         const char* what;
         float after;  // seconds after the lid press (< 0: before it)
         bool carried;
-    } moments[] = {{"lid still on", -1, false}, {"lid going up", 0.5f, false}, {"lid flying off", 1.5f, false},
+    } moments[] = {{"lid still on", -1, false},
+                   {"lid going up", 0.5f, false},
+                   {"lid flying off", 1.5f, false},
                    {"lid gone", 1.9f, true}};
     float pressed = -1;
     for (const Moment& m : moments) {
@@ -263,7 +270,8 @@ TEST(Scene2Zone, OnlyTheZoneNamedBowlColliderTakesOnlyBottles) {
         h.Frames(1);
         h.Find("BowlCollider")->setName(c.zoneName);
         bottle->setTag(c.tag);
-        bool taken = swtest::CarryUntilTaken(h, bottle, kBowl, [&] { return bottle->GetComponent<DragScene2>() == nullptr; });
+        bool taken = swtest::CarryUntilTaken(h, bottle, kBowl,
+                                             [&] { return bottle->GetComponent<DragScene2>() == nullptr; });
         EXPECT_EQ(taken, c.taken);
         EXPECT_EQ(h.Logged(" Collide Bottle is =Bottle1"), c.taken);
     }

@@ -1,6 +1,8 @@
 // Step 3 on its real scene: the colour popup and its locks, the unlock through the real ad
 // facade and the simulated networks, the two pours into the machine, levers, dials and the
 // celebration; and the unlock as the real program plays it, across two launches.
+#include "steps/scene3.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +28,6 @@
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/TextLabel.h"
 #include "platform/tween/HashTween.h"
-#include "steps/scene3.h"
 #include "support/AppRun.h"
 #include "support/Harness.h"
 #include "support/StepTest.h"
@@ -42,7 +43,9 @@ const sw::Vec3 kInlet1{-0.6f, 2.35f, 0};
 const sw::Vec3 kInlet2{4.0f, 2.35f, 0};
 const sw::Vec3 kNowhere{-2.0f, 0.5f, 0};
 
-std::string Name(const std::string& prefix, int n) { return prefix + std::to_string(n); }
+std::string Name(const std::string& prefix, int n) {
+    return prefix + std::to_string(n);
+}
 
 HarnessOptions Memory(int mb) {
     HarnessOptions o;
@@ -77,7 +80,8 @@ public:
     }
     // Carries the bottle onto the inlet and waits until the pour is over and the step goes on.
     bool Pour(sw::Vec3 inlet) {
-        bool taken = swtest::CarryUntilTaken(h, Bottle(), inlet, [&] { return !Bottle()->GetComponent<DragScene3>(); });
+        bool taken = swtest::CarryUntilTaken(h, Bottle(), inlet,
+                                             [&] { return !Bottle()->GetComponent<DragScene3>(); });
         h.Run(4.0f);
         return taken;
     }
@@ -337,7 +341,8 @@ TEST(Scene3Pour, TwoPoursThroughTheTwoInletsInTurn) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i + 1);
         const Pour& p = pours[i];
-        ASSERT_TRUE(swtest::CarryUntilTaken(s.h, bottle, p.inlet, [&] { return !bottle->GetComponent<DragScene3>(); }));
+        ASSERT_TRUE(swtest::CarryUntilTaken(s.h, bottle, p.inlet,
+                                            [&] { return !bottle->GetComponent<DragScene3>(); }));
         EXPECT_EQ(s.h.CountLogged(" Collide with Machine Bottle is =Bottle5"), i + 1);
         EXPECT_FALSE(bottle->GetComponent<sw::BoxCollider>()->enabled());
         EXPECT_EQ(s.Alpha("Arrow2"), 0.0f);
@@ -372,8 +377,8 @@ TEST(Scene3Pour, TwoPoursThroughTheTwoInletsInTurn) {
     std::vector<std::string> lines;
     for (auto& l : s.h.log())
         if (l.rfind("Bottle Drag ", 0) == 0 || l.rfind(" Collide with Machine", 0) == 0) lines.push_back(l);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Bottle Drag 1", " Collide with Machine Bottle is =Bottle5", "Bottle Drag 2",
-                                               " Collide with Machine Bottle is =Bottle5"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Bottle Drag 1", " Collide with Machine Bottle is =Bottle5",
+                                               "Bottle Drag 2", " Collide with Machine Bottle is =Bottle5"}));
 }
 
 // A zone takes only the bottle of this run, and only while it is named as it should be.
@@ -498,7 +503,9 @@ std::string PrefsDir(const std::string& name) {
     return dir;
 }
 
-std::vector<std::string> Taps(const swtest::AppOutcome& o) { return swtest::LinesStartingWith(o, "autoplay: tap "); }
+std::vector<std::string> Taps(const swtest::AppOutcome& o) {
+    return swtest::LinesStartingWith(o, "autoplay: tap ");
+}
 
 // The centre pixel of lock `n`'s padlock in a screenshot, as RGBA.
 std::vector<int> LockPixel(const std::string& png, int n) {
@@ -513,20 +520,25 @@ std::vector<int> LockPixel(const std::string& png, int n) {
     return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
 }
 
-bool Padlock(const std::vector<int>& p) { return p.size() == 3 && p[0] > 200 && p[1] > 150 && p[2] < 130; }
+bool Padlock(const std::vector<int>& p) {
+    return p.size() == 3 && p[0] > 200 && p[1] > 150 && p[2] < 130;
+}
 
 // The player meets the lock, watches the video, and the colour stays bought for the next launch.
 TEST(Scene3App, AColourUnlockedByAWatchedVideoIsStillOpenAfterARestart) {
     std::string dir = PrefsDir("unlock");
     std::string shot = dir + "/after_unlock.png";
     swtest::AppOutcome first = swtest::RunApp(
-        "--headless --autoplay --scene scene3 --until scene4 --max-seconds 200 --screenshot '" + shot + "' --at 8.6", dir);
+        "--headless --autoplay --scene scene3 --until scene4 --max-seconds 200 --screenshot '" + shot +
+            "' --at 8.6",
+        dir);
     ASSERT_EQ(first.status, 0) << first.err;
     std::vector<std::string> taps = Taps(first);
     auto at = [&](const std::string& t) { return std::find(taps.begin(), taps.end(), t) - taps.begin(); };
     ASSERT_LT(at("autoplay: tap AdClose"), long(taps.size())) << "the video was shown and closed";
     EXPECT_EQ(taps.front(), "autoplay: tap color2");
-    EXPECT_EQ(taps[std::size_t(at("autoplay: tap AdClose")) + 1], "autoplay: tap color2") << "the popup stayed open";
+    EXPECT_EQ(taps[std::size_t(at("autoplay: tap AdClose")) + 1], "autoplay: tap color2")
+        << "the popup stayed open";
     EXPECT_EQ(at("autoplay: tap Gol1"), at("autoplay: tap AdClose") + 2) << "one more tap chose the colour";
     EXPECT_TRUE(Padlock(LockPixel(shot, 3)));
     EXPECT_FALSE(Padlock(LockPixel(shot, 2))) << "the bought colour's lock is gone at once";
@@ -538,7 +550,9 @@ TEST(Scene3App, AColourUnlockedByAWatchedVideoIsStillOpenAfterARestart) {
 
     std::string shot2 = dir + "/second_start.png";
     swtest::AppOutcome second = swtest::RunApp(
-        "--headless --autoplay --scene scene3 --until scene4 --max-seconds 200 --screenshot '" + shot2 + "' --at 2", dir);
+        "--headless --autoplay --scene scene3 --until scene4 --max-seconds 200 --screenshot '" + shot2 +
+            "' --at 2",
+        dir);
     ASSERT_EQ(second.status, 0) << second.err;
     taps = Taps(second);
     ASSERT_GE(taps.size(), 2u);

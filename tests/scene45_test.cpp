@@ -26,14 +26,16 @@ using swtest::Played;
 struct ContainerCase {
     const char* scene;
     const char* nextScene;
-    float fillTime;                     // from the press to the full compartment
-    std::vector<std::string> arrival;   // prefixes of what plays when the container stands
-    const char* celebration;            // sound once the next button has landed
+    float fillTime;                    // from the press to the full compartment
+    std::vector<std::string> arrival;  // prefixes of what plays when the container stands
+    const char* celebration;           // sound once the next button has landed
     const char* caption;
     float jumpDelay;
 };
 
-void PrintTo(const ContainerCase& c, std::ostream* os) { *os << c.scene; }
+void PrintTo(const ContainerCase& c, std::ostream* os) {
+    *os << c.scene;
+}
 
 const ContainerCase kSteps[] = {
     {"scene4", "scene5", 3.5f, {"TaskSound", "Hit"}, "TaskSound6", "GoodText", 2},
@@ -50,7 +52,9 @@ std::vector<std::string> PlayedBetween(const sw::Engine& e, float from, float to
     return out;
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 class ContainerSteps : public ::testing::TestWithParam<ContainerCase> {
 protected:
@@ -64,7 +68,9 @@ protected:
     sw::SceneObject* Container() { return step->Container; }
 
     // Runs until the dials are offered: the container stands in the middle.
-    void Arrive() { ASSERT_TRUE(h.RunUntil([&] { return sw::IsButtonInteractable(Gol(1)); }, 6)); }
+    void Arrive() {
+        ASSERT_TRUE(h.RunUntil([&] { return sw::IsButtonInteractable(Gol(1)); }, 6));
+    }
 
     // Presses dial n and returns the game time of the press.
     float Press(int n) {
@@ -126,7 +132,8 @@ TEST_P(ContainerSteps, OpensWithDialsOffAndTheContainerRidesInOnTheRunningBelt) 
     }
     std::vector<std::string> greeted = PlayedBetween(h.engine(), arrived, arrived);
     ASSERT_EQ(greeted.size(), c.arrival.size());
-    for (std::size_t i = 0; i < greeted.size(); ++i) EXPECT_TRUE(StartsWith(greeted[i], c.arrival[i])) << greeted[i];
+    for (std::size_t i = 0; i < greeted.size(); ++i)
+        EXPECT_TRUE(StartsWith(greeted[i], c.arrival[i])) << greeted[i];
 }
 
 TEST_P(ContainerSteps, SixQuickPressesRunOverlappingFillsAndTheContainerLeavesAfterTheLastFill) {
@@ -150,7 +157,8 @@ TEST_P(ContainerSteps, SixQuickPressesRunOverlappingFillsAndTheContainerLeavesAf
     for (auto& ev : h.engine().events)
         if (ev.name == "ButtonSound3") full.push_back(ev.time);
     ASSERT_EQ(full.size(), 6u);
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(full[i] - pressed[i], c.fillTime, 2 * kFrame) << "dial " << i + 1;
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(full[i] - pressed[i], c.fillTime, 2 * kFrame) << "dial " << i + 1;
     for (auto* layer : step->BaseLayers) EXPECT_EQ(layer->localScale(), (sw::Vec3{1, 1, 1})) << layer->name();
     EXPECT_EQ(step->FillCounter, 0);
 
@@ -196,13 +204,15 @@ TEST_P(ContainerSteps, WheelsStandWhileTheContainerStandsAndTurnOnWhereTheyStopp
     h.Run(3);
     EXPECT_EQ(wheel->eulerAngles().z, stood);
     // On again the moment the container leaves, from the angle it stood at.
-    ASSERT_TRUE(h.RunUntil([&] { return h.Find("Belt")->GetComponent<sw::SpriteAnimation>()->playing(); }, 5));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return h.Find("Belt")->GetComponent<sw::SpriteAnimation>()->playing(); }, 5));
     float resumed = wheel->eulerAngles().z;
     EXPECT_LT(std::fabs(resumed - stood), 360 * kFrame * 2);
     h.Frames(3);
     EXPECT_NE(wheel->eulerAngles().z, resumed);
     // And stand again once it has left.
-    ASSERT_TRUE(h.RunUntil([&] { return !h.Find("Belt")->GetComponent<sw::SpriteAnimation>()->playing(); }, 4));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return !h.Find("Belt")->GetComponent<sw::SpriteAnimation>()->playing(); }, 4));
     EXPECT_TRUE(sw::HashTween::IsPaused(wheel));
 }
 
@@ -257,7 +267,9 @@ TEST_P(ContainerSteps, TheCelebrationStartsOnlyWhenTheNextButtonLands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ContainerSteps, ::testing::ValuesIn(kSteps),
-                         [](const ::testing::TestParamInfo<ContainerCase>& i) { return std::string(i.param.scene); });
+                         [](const ::testing::TestParamInfo<ContainerCase>& i) {
+                             return std::string(i.param.scene);
+                         });
 
 // ---------------------------------------------------------------- what each step's dials do
 
@@ -276,8 +288,8 @@ TEST(Scene4Dials, KnobTurnsFanSpinsColourSpraysAndTheCompartmentWaitsThenFills) 
     EXPECT_NE(fan->GetComponent<LoopRotateFast>(), nullptr);
     EXPECT_EQ(knob->eulerAngles().z, 0);
     h.Run(1.2f);
-    EXPECT_LT(knob->eulerAngles().z, -100);   // the dial turn
-    EXPECT_LT(layer->localScale().y, 0.1f);   // still waiting
+    EXPECT_LT(knob->eulerAngles().z, -100);              // the dial turn
+    EXPECT_LT(layer->localScale().y, 0.1f);              // still waiting
     EXPECT_EQ(step->GolButtons[1]->eulerAngles().z, 0);  // other dials stand
     EXPECT_EQ(step->Fans[1]->GetComponent<LoopRotateFast>(), nullptr);
     h.Run(0.5f);

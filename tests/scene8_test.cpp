@@ -79,7 +79,8 @@ struct Drive {
 
 TEST(Scene8, ThePanThenTheArrowsRiseOneAfterTheOtherAndTheCameraTakesThemAlong) {
     Drive d;
-    for (auto* b : {"Left", "Right", "Home", "RateUs", "Replay"}) EXPECT_FALSE(sw::IsButtonInteractable(d.Find(b))) << b;
+    for (auto* b : {"Left", "Right", "Home", "RateUs", "Replay"})
+        EXPECT_FALSE(sw::IsButtonInteractable(d.Find(b))) << b;
     float start = d.CameraX();
     d.h.Run(2);
     EXPECT_FLOAT_EQ(d.CameraX(), start);
@@ -109,7 +110,7 @@ TEST(Scene8, HoldingRightEndsTheRoadOnlyAfterAbout9Point6SecondsInAll) {
         bool ends;
     };
     const Case kCases[] = {
-        {{3, 3, 3}, false}, {{9.45f}, false}, {{2, 2, 2, 2, 1.2f}, false},
+        {{3, 3, 3}, false}, {{9.45f}, false},     {{2, 2, 2, 2, 1.2f}, false},
         {{9.7f}, true},     {{4, 4, 1.8f}, true}, {{1, 1, 1, 1, 1, 1, 1, 1, 1, 0.9f}, true},
     };
     for (const Case& c : kCases) {
@@ -254,7 +255,8 @@ TEST(Scene8, TheBusLeavesAndTheEndButtonsPopInOneAfterTheOther) {
     EXPECT_NEAR(swtest::LastPlayed(d.h.engine(), "TaskSound14") - arrived, 2.25f, 0.05f);
     for (auto* b : {"Home", "RateUs", "Replay"}) EXPECT_TRUE(sw::IsButtonInteractable(d.Find(b))) << b;
     // Nothing else was drawn from the random feedback.
-    EXPECT_EQ(swtest::PlayedInOrder(d.h.engine(), {"TaskSound", "Hit"}), std::vector<std::string>{"TaskSound14"});
+    EXPECT_EQ(swtest::PlayedInOrder(d.h.engine(), {"TaskSound", "Hit"}),
+              std::vector<std::string>{"TaskSound14"});
 }
 
 // Dropped out of view, the arrows drive no more: a press during the bus's exit used to take
@@ -289,8 +291,8 @@ TEST(Scene8, HeldRightToTheEndLetsGoOnceAndTheWheelsKeepTurning) {
 TEST(Scene8, EndButtons) {
     struct Case {
         const char* button;
-        std::string loads;   // the scene asked for, empty: the step stays
-        std::string opens;   // the link opened
+        std::string loads;  // the scene asked for, empty: the step stays
+        std::string opens;  // the link opened
     };
     const Case kCases[] = {
         {"Replay", "Scene9", ""},

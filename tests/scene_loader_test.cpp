@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/Value.h"
 #include "platform/components/Button.h"
 #include "platform/components/SpriteRenderer.h"
-#include "platform/Value.h"
 #include "support/Harness.h"
 
 using swtest::Harness;
@@ -20,19 +20,24 @@ struct BadCase {
 };
 
 const BadCase kBad[] = {
-    {"syntax", "{\"objects\": [\n {\"name\": \"A\",\n]}", "x.json: line 3, column 1: syntax error while parsing object key - unexpected ']'; expected string literal"},
+    {"syntax", "{\"objects\": [\n {\"name\": \"A\",\n]}",
+     "x.json: line 3, column 1: syntax error while parsing object key - unexpected ']'; expected string "
+     "literal"},
     {"no objects", "{\"things\": []}", "x.json: expected an object with an \"objects\" array"},
     {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
      "x.json: objects[0] \"A\": components[0].type: no component type \"Nope\""},
-    {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "colour": "#fff"}]}]})",
+    {"unknown field",
+     R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "colour": "#fff"}]}]})",
      "x.json: objects[0] \"A\": components[0].colour: no field \"colour\" on SpriteRenderer"},
-    {"wrong kind", R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sortingOrder": "top"}]}]})",
+    {"wrong kind",
+     R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sortingOrder": "top"}]}]})",
      "x.json: objects[0] \"A\": components[0].sortingOrder: expected an integer, found string"},
     {"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
      "x.json: objects[0] \"A\": position: expected [x, y, z]"},
     {"missing reference", R"({"objects": [{"name": "A", "parent": "Ghost"}]})",
      "x.json: objects[0] \"A\": parent: no object named \"Ghost\" in the scene"},
-    {"child path", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+    {"child path",
+     R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
      "x.json: objects[0] \"A\".children[0] \"B\": components[0].type: no component type \"Nope\""},
     {"unknown button method",
      R"({"objects": [{"name": "Gol2", "components": [{"type": "Button", "onClick": [{"target": "Gol2", "method": "GolButon"}]}]}]})",
@@ -40,7 +45,8 @@ const BadCase kBad[] = {
     {"unknown release method",
      R"({"objects": [{"name": "Left", "components": [{"type": "Button", "onPress": [{"target": "Left", "method": "Click"}], "onRelease": [{"target": "Left", "method": "Upp"}]}]}]})",
      "x.json: objects[0] \"Left\": components[0].onRelease[0].method: no method \"Upp\" on Left"},
-    {"press wiring not a list", R"({"objects": [{"name": "Left", "components": [{"type": "Button", "onPress": "LeftButton"}]}]})",
+    {"press wiring not a list",
+     R"({"objects": [{"name": "Left", "components": [{"type": "Button", "onPress": "LeftButton"}]}]})",
      "x.json: objects[0] \"Left\": components[0].onPress: expected an array of {target, method, int|string}"},
 };
 
@@ -69,7 +75,8 @@ TEST(SceneLoader, NestingBeyondAFixedDepthIsAContentErrorNotACrash) {
         return s;
     };
     // Deep enough to overflow the stack of a recursive reader.
-    for (const std::string& deep : {nested(35000, "[", "]"), nested(35000, "{\"a\":", "}"), nested(257, "[", "]")}) {
+    for (const std::string& deep :
+         {nested(35000, "[", "]"), nested(35000, "{\"a\":", "}"), nested(257, "[", "]")}) {
         SCOPED_TRACE(deep.size());
         Harness h;
         std::string json = "{\"objects\": [\n{\"name\": \"A\", \"x\": " + deep + "}]}";

@@ -29,10 +29,12 @@ struct SoftOptions {
 std::string SoftScene(const SoftOptions& o) {
     auto num = [](float v) { return std::to_string(v); };
     std::string s = R"({"objects": [
-      {"name": "Soft", "position": [)" + num(o.position.x) + "," + num(o.position.y) + "," + num(o.position.z) +
+      {"name": "Soft", "position": [)" +
+                    num(o.position.x) + "," + num(o.position.y) + "," + num(o.position.z) +
                     R"(], "scale": [)" + num(o.scale) + "," + num(o.scale) + "," + num(o.scale) + R"(],
        "components": [
-         {"type": "MeshFilter", "radii": [)" + num(o.radius) + "," + num(o.radius) + "," + num(o.radius) +
+         {"type": "MeshFilter", "radii": [)" +
+                    num(o.radius) + "," + num(o.radius) + "," + num(o.radius) +
                     R"(], "rings": 16, "segments": 32},
          {"type": "MeshCollider"}, {"type": "MeshDeformer"}]},
       {"name": "Watcher", "components": [{"type": "MeshDeformerInput"}]})";
@@ -201,7 +203,9 @@ TEST(SoftSlime, WobbleInWorldSpaceDoesNotDependOnScale) {
         return frames;
     };
     const auto reference = run(1, 1);
-    struct Case { float scale, radius; };
+    struct Case {
+        float scale, radius;
+    };
     for (Case c : {Case{2, 0.5f}, Case{0.5f, 2}, Case{1.6f, 0.625f}}) {
         SCOPED_TRACE("scale " + std::to_string(c.scale));
         const auto other = run(c.scale, c.radius);

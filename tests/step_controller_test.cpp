@@ -32,13 +32,18 @@ protected:
 
 }  // namespace
 
-SW_COMPONENT(fixturestep1) { DescribeStep(t); }
-SW_COMPONENT(fixturestep4) { DescribeStep(t); }
+SW_COMPONENT(fixturestep1) {
+    DescribeStep(t);
+}
+SW_COMPONENT(fixturestep4) {
+    DescribeStep(t);
+}
 
 namespace {
 
 std::string Sound(const std::string& n) {
-    return R"({"name": ")" + n + R"(", "components": [{"type": "AudioSource", "clip": "sounds/TaskSound1.wav"}]},)";
+    return R"({"name": ")" + n +
+           R"(", "components": [{"type": "AudioSource", "clip": "sounds/TaskSound1.wav"}]},)";
 }
 std::string Particles(const std::string& n) {
     return R"({"name": ")" + n + R"(", "components": [{"type": "ParticleSystem"}]},)";
@@ -57,7 +62,8 @@ std::string StepScene(const std::string& controller) {
               {"type": "BoxCollider", "size": [1.6, 1.6, 1], "enabled": false},
               {"type": "Button", "enabled": false, "onClick": [{"target": ")" +
          controller + R"(", "method": "NextButton"}]}]},
-           {"name": ")" + controller + R"(", "components": [{"type": ")" + controller + R"(", "NextBtn": "Next"}]}
+           {"name": ")" +
+         controller + R"(", "components": [{"type": ")" + controller + R"(", "NextBtn": "Next"}]}
          ]})";
     return s;
 }

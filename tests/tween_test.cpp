@@ -1,5 +1,7 @@
 // Primary tweens and the easing curves: targets reached exactly, the shapes of punch and
 // jump, shortest-way rotation, callbacks bound to their owner, and the scene owning them.
+#include "platform/tween/Tween.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include "platform/Api.h"
 #include "platform/Registry.h"
 #include "platform/tween/Ease.h"
-#include "platform/tween/Tween.h"
 #include "support/Harness.h"
 
 using namespace sw;
@@ -53,7 +54,10 @@ struct TweenFixture : ::testing::Test {
 
 TEST(Ease, MatchesTheStandardCurvesAtQuarters) {
     // Values of the usual closed forms at t = 0, 0.25, 0.5, 0.75, 1.
-    struct Row { Ease e; std::array<double, 5> v; };
+    struct Row {
+        Ease e;
+        std::array<double, 5> v;
+    };
     const Row rows[] = {
         {Ease::Linear, {0, 0.25, 0.5, 0.75, 1}},
         {Ease::InQuad, {0, 0.0625, 0.25, 0.5625, 1}},
@@ -89,7 +93,8 @@ TEST(Ease, MatchesTheStandardCurvesAtQuarters) {
     };
     for (const Row& r : rows)
         for (int i = 0; i < 5; ++i)
-            EXPECT_NEAR(Evaluate(r.e, float(i) * 0.25f), r.v[std::size_t(i)], 2e-6) << EaseName(r.e) << " at " << i * 0.25;
+            EXPECT_NEAR(Evaluate(r.e, float(i) * 0.25f), r.v[std::size_t(i)], 2e-6)
+                << EaseName(r.e) << " at " << i * 0.25;
 }
 
 TEST(Ease, EveryCurveIsContinuousWithExactEnds) {
@@ -102,7 +107,8 @@ TEST(Ease, EveryCurveIsContinuousWithExactEnds) {
         // No jumps anywhere, in particular where the in-out curves switch halves.
         for (int k = 1; k <= 1000; ++k) {
             float t = float(k) / 1000.0f;
-            EXPECT_LT(std::fabs(Evaluate(e, t) - Evaluate(e, t - 0.001f)), 0.05f) << EaseName(e) << " at " << t;
+            EXPECT_LT(std::fabs(Evaluate(e, t) - Evaluate(e, t - 0.001f)), 0.05f)
+                << EaseName(e) << " at " << t;
         }
     }
 }
@@ -113,7 +119,10 @@ TEST_F(TweenFixture, MoveUsesOutQuadByDefaultAndEndsExactlyOnTime) {
     obj->setPosition({1, 2, 3});
     int done = 0;
     float doneAt = -1;
-    Tween::Move(obj, {5, -2, 3}, 1).OnComplete(nullptr, [&] { ++done; doneAt = h.engine().time(); });
+    Tween::Move(obj, {5, -2, 3}, 1).OnComplete(nullptr, [&] {
+        ++done;
+        doneAt = h.engine().time();
+    });
     float start = h.engine().time();
     h.Run(0.5f);
     ExpectNear(obj->position(), {4, -1, 3});  // out-quad: 3/4 of the way at half time
@@ -149,8 +158,11 @@ TEST_F(TweenFixture, SingleAxisMovesLeaveTheOtherAxesToOtherTweens) {
 }
 
 TEST_F(TweenFixture, RotationTakesTheShortestWayOnEachAxis) {
-    struct Case { float from, to, turn; };
-    const Case cases[] = {{350, 10, 20}, {10, 350, -20}, {0, -80, -80}, {90, 0, -90}, {0, 270, -90}, {45, 45, 0}};
+    struct Case {
+        float from, to, turn;
+    };
+    const Case cases[] = {{350, 10, 20}, {10, 350, -20}, {0, -80, -80},
+                          {90, 0, -90},  {0, 270, -90},  {45, 45, 0}};
     for (const Case& c : cases) {
         obj->setEulerAngles({0, 0, c.from});
         Tween::Rotate(obj, {0, 0, c.to}, 1).Ease(Ease::Linear);
@@ -188,7 +200,10 @@ TEST_F(TweenFixture, StartValueIsReadWhenTheDelayEnds) {
 // ---------------------------------------------------------------- punch and jump
 
 TEST_F(TweenFixture, PunchSwingsAroundTheStartAndReturnsExactly) {
-    struct Case { int vibrato; float elasticity; };
+    struct Case {
+        int vibrato;
+        float elasticity;
+    };
     for (Case c : {Case{2, 1}, Case{10, 0.5f}, Case{3, 0}}) {
         obj->setPosition({1.25f, -0.75f, 0});
         Tween::PunchPosition(obj, {0, -1.7f, 0}, 1, c.vibrato, c.elasticity);
@@ -223,7 +238,11 @@ TEST_F(TweenFixture, PunchAddsUpWithAMoveOfTheSameObject) {
 }
 
 TEST_F(TweenFixture, JumpHopsTheGivenNumberOfTimesAndLandsExactly) {
-    struct Case { int jumps; float power; Vec3 end; };
+    struct Case {
+        int jumps;
+        float power;
+        Vec3 end;
+    };
     const Case cases[] = {{1, 2, {1.8f, -3, 0}}, {3, 2, {0.25f, -1.25f, 0}}, {3, 1.5f, {4, 0, 0}}};
     for (const Case& c : cases) {
         Vec3 start{-2, 0, 0};

@@ -7,9 +7,9 @@
 namespace {
 
 struct Case {
-    int visit;       // K
-    int asks;        // how often the scene is asked for
-    bool stops;      // whether the run has ended after them
+    int visit;   // K
+    int asks;    // how often the scene is asked for
+    bool stops;  // whether the run has ended after them
 };
 
 class UntilVisit : public ::testing::TestWithParam<Case> {};
@@ -31,7 +31,7 @@ TEST_P(UntilVisit, StopsAtTheKthRequestOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Visits, UntilVisit,
-                         ::testing::Values(Case{1, 1, true}, Case{2, 1, false}, Case{2, 2, true}, Case{3, 2, false},
-                                           Case{3, 3, true}));
+                         ::testing::Values(Case{1, 1, true}, Case{2, 1, false}, Case{2, 2, true},
+                                           Case{3, 2, false}, Case{3, 3, true}));
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/WebClient.h"
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/WebClient.h"
 #include "platform/WebGet.h"
 #include "support/RawTcpServer.h"
 #include "support/TestHttpServer.h"
@@ -108,8 +108,9 @@ TEST_F(WebClientTest, ErrorStatusIsNotReceived) {
         bool picture;
         long status;
     };
-    for (const Case& c : {Case{"/missing", false, 404}, Case{"/broken", false, 500}, Case{"/busy", false, 503},
-                          Case{"/missing.png", true, 404}, Case{"/no-route", true, 404}}) {
+    for (const Case& c :
+         {Case{"/missing", false, 404}, Case{"/broken", false, 500}, Case{"/busy", false, 503},
+          Case{"/missing.png", true, 404}, Case{"/no-route", true, 404}}) {
         SCOPED_TRACE(c.path);
         WebResult r = Fetch(srv.Url(c.path), c.picture);
         EXPECT_FALSE(r.ok);
@@ -199,13 +200,15 @@ TEST_F(WebClientTest, HostileResponsesFailWithoutHarm) {
 TEST_F(WebClientTest, RefusesOtherSchemesBeforeAnyTransfer) {
     srv.Text("/ok", "fine");
     const std::string port = std::to_string(srv.port());
-    const std::string refused[] = {"ftp://127.0.0.1:" + port + "/ok", "file:///etc/passwd", "gopher://127.0.0.1/",
-                                   "127.0.0.1:" + port + "/ok", "", "http://", " http://127.0.0.1:" + port + "/ok",
-                                   // placeholder hosts are never looked up
-                                   "https://games.slimeworks.example/promo/1.png", "http://user@X.Example.:8080/a",
-                                   "https://example/", "http://shop.invalid/a"};
+    const std::string refused[] = {
+        "ftp://127.0.0.1:" + port + "/ok", "file:///etc/passwd", "gopher://127.0.0.1/",
+        "127.0.0.1:" + port + "/ok", "", "http://", " http://127.0.0.1:" + port + "/ok",
+        // placeholder hosts are never looked up
+        "https://games.slimeworks.example/promo/1.png", "http://user@X.Example.:8080/a", "https://example/",
+        "http://shop.invalid/a"};
     std::vector<WebResult> got;
-    for (const std::string& url : refused) web.GetText(url, [&](WebResult& r) { got.push_back(std::move(r)); });
+    for (const std::string& url : refused)
+        web.GetText(url, [&](WebResult& r) { got.push_back(std::move(r)); });
     EXPECT_TRUE(got.empty());  // never from inside the request call
     web.Pump();
     ASSERT_EQ(got.size(), std::size(refused));

@@ -36,9 +36,10 @@ int main(int argc, char** argv) {
     trial.Run(trials);
     const auto& t = trial.tally();
     for (const auto& p : t.problems) std::printf("FAIL %s\n", p.c_str());
-    std::printf("prefs_stress: %ld trials, %ld killed mid-write (%ld with the new value already in place), "
-                "%ld loads from the previous generation, %ld failures (dir %s, max delay %d us, seed %u)\n",
-                t.trials, t.midWrite, t.newSeen, t.fallbacks, t.failures, dir.c_str(), maxDelayUs, seed);
+    std::printf(
+        "prefs_stress: %ld trials, %ld killed mid-write (%ld with the new value already in place), "
+        "%ld loads from the previous generation, %ld failures (dir %s, max delay %d us, seed %u)\n",
+        t.trials, t.midWrite, t.newSeen, t.fallbacks, t.failures, dir.c_str(), maxDelayUs, seed);
     if (ownDir) std::filesystem::remove_all(dir);
     return t.failures == 0 ? 0 : 1;
 }

@@ -21,8 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -63,7 +63,8 @@ std::string EncodePng(int w, int h, const std::vector<std::uint8_t>& rgba) {
     std::string raw;
     for (int y = 0; y < h; ++y) {
         raw += '\0';
-        raw.append(reinterpret_cast<const char*>(rgba.data()) + std::size_t(y) * std::size_t(w) * 4, std::size_t(w) * 4);
+        raw.append(reinterpret_cast<const char*>(rgba.data()) + std::size_t(y) * std::size_t(w) * 4,
+                   std::size_t(w) * 4);
     }
     std::string z = "\x78\x01";
     for (std::size_t pos = 0; pos < raw.size() || pos == 0;) {
@@ -100,7 +101,9 @@ std::string EncodePng(int w, int h, const std::vector<std::uint8_t>& rgba) {
 struct Rgb {
     float r, g, b;
 };
-Rgb Hex(std::uint32_t v) { return {float((v >> 16) & 0xFF) / 255.f, float((v >> 8) & 0xFF) / 255.f, float(v & 0xFF) / 255.f}; }
+Rgb Hex(std::uint32_t v) {
+    return {float((v >> 16) & 0xFF) / 255.f, float((v >> 8) & 0xFF) / 255.f, float(v & 0xFF) / 255.f};
+}
 const Rgb kInk = Hex(0x2B2440), kWhite = Hex(0xFFFFFF), kCheek = Hex(0xFF9CCB);
 
 class Canvas {
@@ -138,7 +141,9 @@ public:
 
 private:
     static std::size_t Idx(int x, int y) { return std::size_t(y) * N + std::size_t(x); }
-    static Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+    static Rgb Mix(Rgb a, Rgb b, float t) {
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+    }
     std::vector<Rgb> px_;
 };
 
@@ -146,7 +151,8 @@ auto Circle(float cx, float cy, float r) {
     return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
 }
 auto Ellipse(float cx, float cy, float rx, float ry) {
-    return [=](float x, float y) { return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1) * std::min(rx, ry); };
+    return
+        [=](float x, float y) { return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1) * std::min(rx, ry); };
 }
 auto Arc(float cx, float cy, float r, float width) {  // the lower half of a ring
     return [=](float x, float y) {
@@ -168,9 +174,11 @@ std::string Cover(int game) {
     c.Gradient(Hex(l.skyTop), Hex(l.skyBottom));
     if (game == 2) c.Shape(Circle(206, 52, 28), Hex(0xFFD93D), 5);  // sun over the farm
     if (game == 1)
-        for (auto [x, y, r] : {std::tuple{42.f, 60.f, 18.f}, {210.f, 96.f, 13.f}, {62.f, 128.f, 10.f}, {190.f, 40.f, 9.f}}) {
+        for (auto [x, y, r] :
+             {std::tuple{42.f, 60.f, 18.f}, {210.f, 96.f, 13.f}, {62.f, 128.f, 10.f}, {190.f, 40.f, 9.f}}) {
             c.Fill(Circle(x, y, r), kWhite, 0.45f);
-            c.Fill([=](float px, float py) { return std::fabs(std::hypot(px - x, py - y) - r) - 1.5f; }, kWhite);
+            c.Fill([=](float px, float py) { return std::fabs(std::hypot(px - x, py - y) - r) - 1.5f; },
+                   kWhite);
         }
     c.Shape(Ellipse(128, 300, 210, 96), Hex(l.hill));
     Rgb body = Hex(l.body);
@@ -183,7 +191,11 @@ std::string Cover(int game) {
     for (float cx : {84.f, 172.f}) c.Fill(Ellipse(cx, 184, 12, 7), kCheek, 0.8f);
     c.Fill(Arc(128, 178, 16, 5), kInk);
     if (game == 0) {  // a cherry on top of the bakery's slime
-        c.Fill([](float x, float y) { return std::fabs(std::hypot(x - 150, y - 96) - 30) - 2.5f + (x > 150 ? 0 : 1e9f); }, kInk);
+        c.Fill(
+            [](float x, float y) {
+                return std::fabs(std::hypot(x - 150, y - 96) - 30) - 2.5f + (x > 150 ? 0 : 1e9f);
+            },
+            kInk);
         c.Shape(Circle(136, 100, 14), Hex(0xFF5A5F), 5);
     }
     return c.Png();
@@ -205,7 +217,8 @@ bool WriteAssetsCopy(const fs::path& from, const fs::path& to, int port, bool op
     fs::create_directories(to, ec);
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec) {
-        std::fprintf(stderr, "promo_server: cannot copy %s to %s: %s\n", from.c_str(), to.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "promo_server: cannot copy %s to %s: %s\n", from.c_str(), to.c_str(),
+                     ec.message().c_str());
         return false;
     }
     const std::string domain = "https://games.slimeworks.example";
@@ -213,10 +226,12 @@ bool WriteAssetsCopy(const fs::path& from, const fs::path& to, int port, bool op
     fs::path settings = to / "scenes/parts/crosspromo.json";
     std::string text;
     if (!ReadText(settings, text) || text.find(domain) == std::string::npos) {
-        std::fprintf(stderr, "promo_server: %s has no %s URLs to point here\n", settings.c_str(), domain.c_str());
+        std::fprintf(stderr, "promo_server: %s has no %s URLs to point here\n", settings.c_str(),
+                     domain.c_str());
         return false;
     }
-    for (std::size_t at; (at = text.find(domain)) != std::string::npos;) text.replace(at, domain.size(), local);
+    for (std::size_t at; (at = text.find(domain)) != std::string::npos;)
+        text.replace(at, domain.size(), local);
     std::ofstream(settings, std::ios::binary) << text;
     if (openPanel) {
         fs::path menu = to / "scenes/parts/mainmenu_promo.json";
@@ -295,11 +310,16 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--port") port = std::atoi(value());
-        else if (a == "--seconds") seconds = std::atof(value());
-        else if (a == "--assets") assets = value();
-        else if (a == "--assets-out") out = value();
-        else if (a == "--open-panel") openPanel = true;
+        if (a == "--port")
+            port = std::atoi(value());
+        else if (a == "--seconds")
+            seconds = std::atof(value());
+        else if (a == "--assets")
+            assets = value();
+        else if (a == "--assets-out")
+            out = value();
+        else if (a == "--open-panel")
+            openPanel = true;
         else {
             std::fprintf(stderr, "promo_server: unknown option \"%s\"\n%s", a.c_str(), kUsage);
             return 64;

@@ -18,7 +18,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kFxRate = 44100;
 constexpr int kMusicRate = 22050;
 
-double mtof(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double mtof(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 // Major pentatonic degree above a root: never a sour note, whatever the order.
 int penta(int degree, int root) {
@@ -65,27 +67,38 @@ double ramp(double t, double len) {
     if (t >= len) return 1.0;
     return 0.5 - 0.5 * std::cos(kPi * t / len);
 }
-double perc(double t, double attack, double decay) { return ramp(t, attack) * std::exp(-t / decay); }
-double smooth(double x) { x = std::clamp(x, 0.0, 1.0); return x * x * (3.0 - 2.0 * x); }
+double perc(double t, double attack, double decay) {
+    return ramp(t, attack) * std::exp(-t / decay);
+}
+double smooth(double x) {
+    x = std::clamp(x, 0.0, 1.0);
+    return x * x * (3.0 - 2.0 * x);
+}
 
 // Partials above this only add hiss on small speakers.
-double maxFreq(int rate) { return std::min(0.45 * rate, 12000.0); }
+double maxFreq(int rate) {
+    return std::min(0.45 * rate, 12000.0);
+}
 
-struct Partial { double ratio, amp, decay; };
+struct Partial {
+    double ratio, amp, decay;
+};
 using Timbre = std::vector<Partial>;
 
 const Timbre kMarimba{{1.0, 1.0, 0.30}, {3.93, 0.28, 0.045}, {10.2, 0.06, 0.012}};
 const Timbre kGlock{{1.0, 1.0, 0.75}, {2.76, 0.28, 0.20}, {5.40, 0.10, 0.08}, {8.93, 0.04, 0.04}};
 const Timbre kKalimba{{1.0, 1.0, 0.42}, {2.0, 0.10, 0.15}, {5.95, 0.20, 0.035}, {11.8, 0.04, 0.012}};
-const Timbre kBell{{0.5, 0.18, 1.2}, {1.0, 1.0, 0.95}, {2.0, 0.40, 0.50}, {3.0, 0.18, 0.35},
-                   {4.16, 0.12, 0.22}, {5.43, 0.06, 0.14}};
-const Timbre kPluck{{1.0, 1.0, 0.45}, {2.0, 0.45, 0.22}, {3.0, 0.22, 0.13}, {4.0, 0.10, 0.08}, {5.0, 0.05, 0.05}};
+const Timbre kBell{{0.5, 0.18, 1.2},  {1.0, 1.0, 0.95},   {2.0, 0.40, 0.50},
+                   {3.0, 0.18, 0.35}, {4.16, 0.12, 0.22}, {5.43, 0.06, 0.14}};
+const Timbre kPluck{
+    {1.0, 1.0, 0.45}, {2.0, 0.45, 0.22}, {3.0, 0.22, 0.13}, {4.0, 0.10, 0.08}, {5.0, 0.05, 0.05}};
 const Timbre kVibe{{1.0, 1.0, 0.9}, {4.0, 0.10, 0.18}, {10.0, 0.025, 0.04}};
 const Timbre kBass{{1.0, 1.0, 0.40}, {2.0, 0.40, 0.16}, {3.0, 0.12, 0.08}};
 const Timbre kWood{{1.0, 1.0, 0.035}, {2.92, 0.30, 0.012}};
 
 // A struck or plucked note: every partial rings down on its own; len cuts it with a short release.
-void note(Sound& o, double t0, double midi, const Timbre& tb, double amp, double len = 4.0, double attack = 0.003) {
+void note(Sound& o, double t0, double midi, const Timbre& tb, double amp, double len = 4.0,
+          double attack = 0.003) {
     const double f = mtof(midi);
     double longest = 0.0;
     for (const Partial& p : tb) longest = std::max(longest, p.decay);
@@ -106,10 +119,12 @@ void note(Sound& o, double t0, double midi, const Timbre& tb, double amp, double
 
 void chord(Sound& o, double t0, const std::vector<double>& midis, const Timbre& tb, double amp,
            double len = 4.0, double strum = 0.0) {
-    for (std::size_t k = 0; k < midis.size(); ++k) note(o, t0 + strum * static_cast<double>(k), midis[k], tb, amp, len);
+    for (std::size_t k = 0; k < midis.size(); ++k)
+        note(o, t0 + strum * static_cast<double>(k), midis[k], tb, amp, len);
 }
 
-// A tone whose pitch and level follow functions of local time; the phase is accumulated so glides stay smooth.
+// A tone whose pitch and level follow functions of local time; the phase is accumulated so glides stay
+// smooth.
 template <class Freq, class Env>
 void sweep(Sound& o, double t0, double dur, Freq freqAt, Env envAt, const std::vector<double>& harm = {1.0}) {
     const long start = o.index(t0);
@@ -131,16 +146,21 @@ void sweep(Sound& o, double t0, double dur, Freq freqAt, Env envAt, const std::v
 // Soft "brass" pad: a band-limited saw with slow attack and a touch of vibrato, for fanfare chords.
 void horn(Sound& o, double t0, double dur, double midi, double amp) {
     const double f = mtof(midi);
-    sweep(o, t0, dur + 0.25,
-          [f](double t) { return f * (1.0 + 0.004 * std::sin(2.0 * kPi * 5.5 * t) * ramp(t, 0.3)); },
-          [amp, dur](double t) { return amp * ramp(t, 0.04) * (1.0 - 0.25 * ramp(t, 0.3)) * (1.0 - ramp(t - dur, 0.25)); },
-          {1.0, 0.42, 0.22, 0.12, 0.06, 0.03});
+    sweep(
+        o, t0, dur + 0.25,
+        [f](double t) { return f * (1.0 + 0.004 * std::sin(2.0 * kPi * 5.5 * t) * ramp(t, 0.3)); },
+        [amp, dur](double t) {
+            return amp * ramp(t, 0.04) * (1.0 - 0.25 * ramp(t, 0.3)) * (1.0 - ramp(t - dur, 0.25));
+        },
+        {1.0, 0.42, 0.22, 0.12, 0.06, 0.03});
 }
 
 // Zero-delay-feedback state-variable filter: stable while its cutoff moves every sample.
 struct Svf {
     double ic1 = 0.0, ic2 = 0.0;
-    struct Out { double low, band; };
+    struct Out {
+        double low, band;
+    };
     Out run(double x, double fc, double q, int rate) {
         const double g = std::tan(kPi * std::clamp(fc, 10.0, 0.45 * rate) / rate);
         const double k = 1.0 / q;
@@ -186,8 +206,7 @@ void reverb(Sound& o, double mix, double room, double damp) {
     std::vector<std::vector<double>> combs, passes;
     for (int len : {1116, 1188, 1277, 1356, 1422, 1491})
         combs.emplace_back(static_cast<std::size_t>(len * scale), 0.0);
-    for (int len : {556, 441, 341})
-        passes.emplace_back(static_cast<std::size_t>(len * scale), 0.0);
+    for (int len : {556, 441, 341}) passes.emplace_back(static_cast<std::size_t>(len * scale), 0.0);
     std::vector<std::size_t> ci(combs.size(), 0), ai(passes.size(), 0);
     std::vector<double> store(combs.size(), 0.0);
     auto run = [&](double x) {
@@ -278,10 +297,12 @@ bool writeWav(const std::filesystem::path& path, const Sound& o) {
 // ---- building blocks shared by several recipes ----
 
 // A few random high glockenspiel pings on the pentatonic scale.
-void sparkle(Sound& o, double t0, double dur, int count, Rng& rng, double amp, int lowDegree = 10, int highDegree = 17) {
+void sparkle(Sound& o, double t0, double dur, int count, Rng& rng, double amp, int lowDegree = 10,
+             int highDegree = 17) {
     for (int k = 0; k < count; ++k) {
         const int degree = lowDegree + static_cast<int>(rng.uni() * (highDegree - lowDegree + 1));
-        note(o, t0 + rng.uni() * dur, penta(std::min(degree, highDegree), 60), kGlock, amp * rng.range(0.4, 1.0), 0.6);
+        note(o, t0 + rng.uni() * dur, penta(std::min(degree, highDegree), 60), kGlock,
+             amp * rng.range(0.4, 1.0), 0.6);
     }
 }
 
@@ -294,17 +315,21 @@ void gliss(Sound& o, double t0, int fromDegree, int toDegree, double step, const
 
 // A water-drop pop: a sine that quickly rises in pitch.
 void pop(Sound& o, double t0, double f0, double f1, double amp, double decay = 0.03) {
-    sweep(o, t0, decay * 6.0, [=](double t) { return f0 + (f1 - f0) * (1.0 - std::exp(-t / (decay * 0.7))); },
-          [=](double t) { return amp * perc(t, 0.002, decay); }, {1.0, 0.12});
+    sweep(
+        o, t0, decay * 6.0, [=](double t) { return f0 + (f1 - f0) * (1.0 - std::exp(-t / (decay * 0.7))); },
+        [=](double t) { return amp * perc(t, 0.002, decay); }, {1.0, 0.12});
 }
 
-void airSweep(Sound& o, double t0, double dur, Rng& rng, double fromHz, double peakHz, double toHz, double amp) {
-    noise(o, t0, dur, rng, Band::Pass, 1.3,
-          [=](double t) {
-              const double x = t / dur;
-              return x < 0.5 ? fromHz + (peakHz - fromHz) * smooth(x * 2.0) : peakHz + (toHz - peakHz) * smooth(x * 2.0 - 1.0);
-          },
-          [=](double t) { return amp * std::pow(std::sin(kPi * t / dur), 2.0); });
+void airSweep(Sound& o, double t0, double dur, Rng& rng, double fromHz, double peakHz, double toHz,
+              double amp) {
+    noise(
+        o, t0, dur, rng, Band::Pass, 1.3,
+        [=](double t) {
+            const double x = t / dur;
+            return x < 0.5 ? fromHz + (peakHz - fromHz) * smooth(x * 2.0)
+                           : peakHz + (toHz - peakHz) * smooth(x * 2.0 - 1.0);
+        },
+        [=](double t) { return amp * std::pow(std::sin(kPi * t / dur), 2.0); });
 }
 
 // ---- recipes ----
@@ -314,7 +339,8 @@ using Recipe = Sound (*)();
 Sound sparklyArpeggio() {  // TaskSound1
     Sound o(kFxRate, 0.95);
     Rng rng{11};
-    for (int k = 0; k < 5; ++k) note(o, 0.06 * k, penta(10 + 2 * k - (k > 2 ? 1 : 0), 60) , kGlock, 0.40 + 0.05 * k, 0.7);
+    for (int k = 0; k < 5; ++k)
+        note(o, 0.06 * k, penta(10 + 2 * k - (k > 2 ? 1 : 0), 60), kGlock, 0.40 + 0.05 * k, 0.7);
     chord(o, 0.0, {72, 76, 79}, kPluck, 0.15, 0.6, 0.05);
     sparkle(o, 0.25, 0.35, 6, rng, 0.12, 13, 17);
     reverb(o, 0.35, 0.80, 0.35);
@@ -385,7 +411,9 @@ Sound slideWhistle() {  // TaskSound7
     Sound o(kFxRate, 0.75);
     Rng rng{77};
     const double f0 = mtof(74), span = 19.0 / 12.0;
-    auto freq = [=](double t) { return f0 * std::pow(2.0, span * smooth(t / 0.5)) * (1.0 + 0.012 * std::sin(2.0 * kPi * 6.0 * t)); };
+    auto freq = [=](double t) {
+        return f0 * std::pow(2.0, span * smooth(t / 0.5)) * (1.0 + 0.012 * std::sin(2.0 * kPi * 6.0 * t));
+    };
     auto env = [](double t) { return 0.5 * ramp(t, 0.05) * (1.0 - ramp(t - 0.5, 0.18)); };
     sweep(o, 0.0, 0.7, freq, env, {1.0, 0.08, 0.03});
     noise(o, 0.0, 0.7, rng, Band::Pass, 5.0, freq, [&](double t) { return 0.25 * env(t); });
@@ -430,9 +458,13 @@ Sound twinkle() {  // TaskSound10
 
 Sound softBoing() {  // TaskSound11
     Sound o(kFxRate, 0.55);
-    sweep(o, 0.0, 0.55,
-          [](double t) { return (170.0 + 60.0 * smooth(t / 0.1)) * (1.0 + 0.22 * std::exp(-t / 0.16) * std::sin(2.0 * kPi * 13.0 * t)); },
-          [](double t) { return 0.5 * perc(t, 0.006, 0.17); }, {1.0, 0.3, 0.1});
+    sweep(
+        o, 0.0, 0.55,
+        [](double t) {
+            return (170.0 + 60.0 * smooth(t / 0.1)) *
+                   (1.0 + 0.22 * std::exp(-t / 0.16) * std::sin(2.0 * kPi * 13.0 * t));
+        },
+        [](double t) { return 0.5 * perc(t, 0.006, 0.17); }, {1.0, 0.3, 0.1});
     reverb(o, 0.15, 0.6, 0.5);
     return o;
 }
@@ -483,9 +515,12 @@ Sound deliveryFanfare() {  // TaskSound14
 Sound softClick() {  // ButtonSound1
     Sound o(kFxRate, 0.1);
     Rng rng{21};
-    sweep(o, 0.0, 0.06, [](double t) { return 1300.0 - 300.0 * smooth(t / 0.02); },
-          [](double t) { return 0.5 * perc(t, 0.001, 0.012); }, {1.0, 0.2});
-    noise(o, 0.0, 0.01, rng, Band::Low, 0.7, [](double) { return 3000.0; }, [](double t) { return 0.15 * perc(t, 0.0008, 0.002); });
+    sweep(
+        o, 0.0, 0.06, [](double t) { return 1300.0 - 300.0 * smooth(t / 0.02); },
+        [](double t) { return 0.5 * perc(t, 0.001, 0.012); }, {1.0, 0.2});
+    noise(
+        o, 0.0, 0.01, rng, Band::Low, 0.7, [](double) { return 3000.0; },
+        [](double t) { return 0.15 * perc(t, 0.0008, 0.002); });
     return o;
 }
 
@@ -578,7 +613,10 @@ Sound music() {
         note(o, t, m + 12, kKalimba, k >= 32 ? 0.09 : 0.05, 0.4);
     }
     // One chord per half bar: root for the bass, triad for the off-beat stabs.
-    struct Harmony { int root; std::vector<double> triad; };
+    struct Harmony {
+        int root;
+        std::vector<double> triad;
+    };
     const Harmony C{48, {60, 64, 67}}, Am{45, {60, 64, 69}}, F{41, {60, 65, 69}}, G{43, {59, 62, 67}};
     const Harmony* halves[16] = {&C, &C, &Am, &Am, &F, &F, &G, &G, &C, &C, &Am, &Am, &F, &G, &C, &C};
     for (int h = 0; h < 16; ++h) {
@@ -587,14 +625,17 @@ Sound music() {
         note(o, t + beat, halves[h]->root + 7, kBass, 0.32, eighth * 0.9);
         chord(o, t + eighth, halves[h]->triad, kPluck, 0.07, eighth * 0.7);
         chord(o, t + 3 * eighth, halves[h]->triad, kPluck, 0.06, eighth * 0.7);
-        sweep(o, t, 0.25, [](double x) { return 45.0 + 70.0 * std::exp(-x / 0.025); },
-              [](double x) { return 0.32 * perc(x, 0.002, 0.07); });  // soft kick on 1 and 3
-        noise(o, t + beat, 0.12, rng, Band::Pass, 1.5, [](double) { return 1800.0; },
-              [](double x) { return 0.10 * perc(x, 0.002, 0.025); });  // finger snap on 2 and 4
+        sweep(
+            o, t, 0.25, [](double x) { return 45.0 + 70.0 * std::exp(-x / 0.025); },
+            [](double x) { return 0.32 * perc(x, 0.002, 0.07); });  // soft kick on 1 and 3
+        noise(
+            o, t + beat, 0.12, rng, Band::Pass, 1.5, [](double) { return 1800.0; },
+            [](double x) { return 0.10 * perc(x, 0.002, 0.025); });  // finger snap on 2 and 4
     }
     for (int e = 0; e < 64; ++e)  // shaker on every eighth, off-beats a little louder
-        noise(o, e * eighth, 0.1, rng, Band::Pass, 1.2, [](double) { return 6500.0; },
-              [e](double x) { return (e % 2 ? 0.05 : 0.03) * perc(x, 0.004, 0.02); });
+        noise(
+            o, e * eighth, 0.1, rng, Band::Pass, 1.2, [](double) { return 6500.0; },
+            [e](double x) { return (e % 2 ? 0.05 : 0.03) * perc(x, 0.004, 0.02); });
     reverb(o, 0.18, 0.80, 0.4);
     return o;
 }
@@ -603,17 +644,21 @@ Sound music() {
 Sound belt() {
     Sound o(kFxRate, 2.0, true);
     Rng rng{40};
-    noise(o, 0.0, 2.0, rng, Band::Low, 0.7, [](double) { return 180.0; }, [](double) { return 0.5; });
-    noise(o, 0.0, 2.0, rng, Band::Pass, 2.5, [](double) { return 900.0; },
-          [](double t) { return 0.10 * (0.6 + 0.4 * std::sin(2.0 * kPi * 8.0 * t)); });
+    noise(
+        o, 0.0, 2.0, rng, Band::Low, 0.7, [](double) { return 180.0; }, [](double) { return 0.5; });
+    noise(
+        o, 0.0, 2.0, rng, Band::Pass, 2.5, [](double) { return 900.0; },
+        [](double t) { return 0.10 * (0.6 + 0.4 * std::sin(2.0 * kPi * 8.0 * t)); });
     for (long i = 0; i < o.size(); ++i) {
         const double t = static_cast<double>(i) / o.rate;
-        o.s[static_cast<std::size_t>(i)] += 0.12 * std::sin(2.0 * kPi * 55.0 * t) + 0.07 * std::sin(2.0 * kPi * 110.0 * t) +
+        o.s[static_cast<std::size_t>(i)] += 0.12 * std::sin(2.0 * kPi * 55.0 * t) +
+                                            0.07 * std::sin(2.0 * kPi * 110.0 * t) +
                                             0.03 * std::sin(2.0 * kPi * 165.0 * t);
     }
     for (int k = 0; k < 8; ++k)
-        sweep(o, 0.25 * k, 0.15, [](double t) { return 90.0 + 90.0 * std::exp(-t / 0.02); },
-              [](double t) { return 0.25 * perc(t, 0.002, 0.03); }, {1.0, 0.3});
+        sweep(
+            o, 0.25 * k, 0.15, [](double t) { return 90.0 + 90.0 * std::exp(-t / 0.02); },
+            [](double t) { return 0.25 * perc(t, 0.002, 0.03); }, {1.0, 0.3});
     return o;
 }
 
@@ -621,9 +666,11 @@ Sound belt() {
 Sound water() {
     Sound o(kFxRate, 3.0, true);
     Rng rng{50};
-    noise(o, 0.0, 3.0, rng, Band::Low, 0.8, [](double) { return 500.0; }, [](double) { return 0.25; });
-    noise(o, 0.0, 3.0, rng, Band::Pass, 2.0, [](double t) { return 900.0 + 250.0 * std::sin(2.0 * kPi * 2.0 * t); },
-          [](double) { return 0.15; });
+    noise(
+        o, 0.0, 3.0, rng, Band::Low, 0.8, [](double) { return 500.0; }, [](double) { return 0.25; });
+    noise(
+        o, 0.0, 3.0, rng, Band::Pass, 2.0,
+        [](double t) { return 900.0 + 250.0 * std::sin(2.0 * kPi * 2.0 * t); }, [](double) { return 0.15; });
     for (int k = 0; k < 45; ++k) {
         const double f = rng.range(450.0, 1300.0);
         pop(o, rng.range(0.0, 3.0), f, f * 1.6, rng.range(0.08, 0.2), rng.range(0.015, 0.035));
@@ -637,14 +684,17 @@ Sound machine() {
     Rng rng{60};
     for (long i = 0; i < o.size(); ++i) {
         const double t = static_cast<double>(i) / o.rate;
-        o.s[static_cast<std::size_t>(i)] += (0.12 * std::sin(2.0 * kPi * 98.0 * t) + 0.05 * std::sin(2.0 * kPi * 196.0 * t)) *
-                                            (0.8 + 0.2 * std::sin(2.0 * kPi * 4.0 * t));
+        o.s[static_cast<std::size_t>(i)] +=
+            (0.12 * std::sin(2.0 * kPi * 98.0 * t) + 0.05 * std::sin(2.0 * kPi * 196.0 * t)) *
+            (0.8 + 0.2 * std::sin(2.0 * kPi * 4.0 * t));
     }
-    noise(o, 0.0, 2.0, rng, Band::Pass, 3.0, [](double) { return 1200.0; },
-          [](double t) { return 0.12 * (0.5 + 0.5 * std::sin(2.0 * kPi * 6.0 * t)); });
+    noise(
+        o, 0.0, 2.0, rng, Band::Pass, 3.0, [](double) { return 1200.0; },
+        [](double t) { return 0.12 * (0.5 + 0.5 * std::sin(2.0 * kPi * 6.0 * t)); });
     for (int k = 0; k < 8; ++k)
-        noise(o, 0.25 * k, 0.12, rng, Band::Low, 1.5, [](double) { return 400.0; },
-              [](double t) { return 0.5 * perc(t, 0.004, 0.03); });
+        noise(
+            o, 0.25 * k, 0.12, rng, Band::Low, 1.5, [](double) { return 400.0; },
+            [](double t) { return 0.5 * perc(t, 0.004, 0.03); });
     return o;
 }
 
@@ -652,17 +702,22 @@ Sound whoosh() {
     Sound o(kFxRate, 0.5);
     Rng rng{70};
     airSweep(o, 0.0, 0.48, rng, 400.0, 2200.0, 700.0, 0.5);
-    noise(o, 0.0, 0.48, rng, Band::Low, 0.7, [](double) { return 350.0; },
-          [](double t) { return 0.3 * std::pow(std::sin(kPi * t / 0.48), 2.0); });
+    noise(
+        o, 0.0, 0.48, rng, Band::Low, 0.7, [](double) { return 350.0; },
+        [](double t) { return 0.3 * std::pow(std::sin(kPi * t / 0.48), 2.0); });
     reverb(o, 0.15, 0.7, 0.4);
     return o;
 }
 
 Sound jump() {
     Sound o(kFxRate, 0.42);
-    sweep(o, 0.0, 0.42,
-          [](double t) { return (200.0 + 140.0 * smooth(t / 0.06)) * (1.0 + 0.15 * std::exp(-t / 0.12) * std::sin(2.0 * kPi * 18.0 * t)); },
-          [](double t) { return 0.5 * perc(t, 0.004, 0.13); }, {1.0, 0.35, 0.12});
+    sweep(
+        o, 0.0, 0.42,
+        [](double t) {
+            return (200.0 + 140.0 * smooth(t / 0.06)) *
+                   (1.0 + 0.15 * std::exp(-t / 0.12) * std::sin(2.0 * kPi * 18.0 * t));
+        },
+        [](double t) { return 0.5 * perc(t, 0.004, 0.13); }, {1.0, 0.35, 0.12});
     reverb(o, 0.15, 0.6, 0.5);
     return o;
 }
@@ -674,14 +729,17 @@ Sound slime() {
     const double times[9] = {0.0, 0.16, 0.30, 0.48, 0.62, 0.80, 0.96, 1.12, 1.28};
     for (double t0 : times) {
         const double lift = rng.range(0.8, 1.25);
-        noise(o, t0, 0.2, rng, Band::Low, 5.0,
-              [lift](double t) { return lift * (300.0 + 1100.0 * std::sin(kPi * std::min(t / 0.14, 1.0))); },
-              [](double t) { return 0.35 * perc(t, 0.01, 0.05); });
-        sweep(o, t0 + 0.01, 0.22,
-              [lift](double t) {
-                  return lift * (140.0 + 160.0 * std::sin(kPi * std::min(t / 0.12, 1.0))) * (1.0 + 0.08 * std::sin(2.0 * kPi * 25.0 * t));
-              },
-              [](double t) { return 0.3 * perc(t, 0.008, 0.06); }, {1.0, 0.3});
+        noise(
+            o, t0, 0.2, rng, Band::Low, 5.0,
+            [lift](double t) { return lift * (300.0 + 1100.0 * std::sin(kPi * std::min(t / 0.14, 1.0))); },
+            [](double t) { return 0.35 * perc(t, 0.01, 0.05); });
+        sweep(
+            o, t0 + 0.01, 0.22,
+            [lift](double t) {
+                return lift * (140.0 + 160.0 * std::sin(kPi * std::min(t / 0.12, 1.0))) *
+                       (1.0 + 0.08 * std::sin(2.0 * kPi * 25.0 * t));
+            },
+            [](double t) { return 0.3 * perc(t, 0.008, 0.06); }, {1.0, 0.3});
     }
     reverb(o, 0.2, 0.6, 0.5);
     return o;
@@ -691,15 +749,22 @@ Sound adReward() {
     Sound o(kFxRate, 0.8);
     Rng rng{90};
     const std::vector<double> coin{1.0, 0.0, 0.25, 0.0, 0.1};
-    sweep(o, 0.0, 0.085, [](double) { return mtof(83); }, [](double t) { return 0.35 * ramp(t, 0.003); }, coin);
-    sweep(o, 0.08, 0.7, [](double) { return mtof(88); }, [](double t) { return 0.35 * perc(t, 0.003, 0.16); }, coin);
+    sweep(
+        o, 0.0, 0.085, [](double) { return mtof(83); }, [](double t) { return 0.35 * ramp(t, 0.003); }, coin);
+    sweep(
+        o, 0.08, 0.7, [](double) { return mtof(88); }, [](double t) { return 0.35 * perc(t, 0.003, 0.16); },
+        coin);
     gliss(o, 0.12, 12, 17, 0.04, kGlock, 0.1);
     sparkle(o, 0.2, 0.3, 4, rng, 0.07, 13, 18);
     reverb(o, 0.25, 0.78, 0.35);
     return o;
 }
 
-struct Output { const char* file; Recipe make; double peakDb; };
+struct Output {
+    const char* file;
+    Recipe make;
+    double peakDb;
+};
 
 }  // namespace
 
@@ -708,20 +773,34 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const Output outputs[] = {
-        {"TaskSound1.wav", sparklyArpeggio, -3}, {"TaskSound2.wav", bubblyPops, -3},
-        {"TaskSound3.wav", fanfareArpeggio, -3}, {"TaskSound4.wav", glockChime, -3},
-        {"TaskSound5.wav", kalimbaPair, -3},     {"TaskSound6.wav", fanfareRepeat, -3},
-        {"TaskSound7.wav", slideWhistle, -3},    {"TaskSound8.wav", bellChord, -3},
-        {"TaskSound9.wav", fanfareRun, -3},      {"TaskSound10.wav", twinkle, -3},
-        {"TaskSound11.wav", softBoing, -3},      {"TaskSound12.wav", chimeCascade, -3},
-        {"TaskSound13.wav", marimbaTaDa, -3},    {"TaskSound14.wav", deliveryFanfare, -3},
-        {"ButtonSound1.wav", softClick, -3},     {"ButtonSound2.wav", uiPop, -3},
-        {"ButtonSound3.wav", tick, -3},          {"ButtonSound4.wav", whooshPop, -3},
-        {"ButtonSound5.wav", sparkleWhoosh, -3}, {"ClickSound.wav", pickUp, -3},
-        {"bgsound.wav", menuJingle, -3},         {"music.wav", music, -6},
-        {"belt.wav", belt, -6},                  {"WaterSound1.wav", water, -6},
-        {"MachineSound.wav", machine, -6},       {"whoosh.wav", whoosh, -3},
-        {"jump.wav", jump, -3},                  {"slime.wav", slime, -3},
+        {"TaskSound1.wav", sparklyArpeggio, -3},
+        {"TaskSound2.wav", bubblyPops, -3},
+        {"TaskSound3.wav", fanfareArpeggio, -3},
+        {"TaskSound4.wav", glockChime, -3},
+        {"TaskSound5.wav", kalimbaPair, -3},
+        {"TaskSound6.wav", fanfareRepeat, -3},
+        {"TaskSound7.wav", slideWhistle, -3},
+        {"TaskSound8.wav", bellChord, -3},
+        {"TaskSound9.wav", fanfareRun, -3},
+        {"TaskSound10.wav", twinkle, -3},
+        {"TaskSound11.wav", softBoing, -3},
+        {"TaskSound12.wav", chimeCascade, -3},
+        {"TaskSound13.wav", marimbaTaDa, -3},
+        {"TaskSound14.wav", deliveryFanfare, -3},
+        {"ButtonSound1.wav", softClick, -3},
+        {"ButtonSound2.wav", uiPop, -3},
+        {"ButtonSound3.wav", tick, -3},
+        {"ButtonSound4.wav", whooshPop, -3},
+        {"ButtonSound5.wav", sparkleWhoosh, -3},
+        {"ClickSound.wav", pickUp, -3},
+        {"bgsound.wav", menuJingle, -3},
+        {"music.wav", music, -6},
+        {"belt.wav", belt, -6},
+        {"WaterSound1.wav", water, -6},
+        {"MachineSound.wav", machine, -6},
+        {"whoosh.wav", whoosh, -3},
+        {"jump.wav", jump, -3},
+        {"slime.wav", slime, -3},
         {"ad_reward.wav", adReward, -3},
     };
     int failures = 0;

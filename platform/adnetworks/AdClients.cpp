@@ -1,7 +1,7 @@
-#include "platform/ads/AdClients.h"
+#include "platform/adnetworks/AdClients.h"
 
-#include "platform/ads/SimAdmobClient.h"
-#include "platform/ads/SimVideoAdsClient.h"
+#include "platform/adnetworks/SimAdmobClient.h"
+#include "platform/adnetworks/SimVideoAdsClient.h"
 
 namespace sw::ads {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ads/AdmobClient.h"
-#include "platform/ads/VideoAdsClient.h"
+#include "platform/adnetworks/AdmobClient.h"
+#include "platform/adnetworks/VideoAdsClient.h"
 
 namespace sw::ads {
 

@@ -1,4 +1,4 @@
-#include "platform/ads/AdEventThread.h"
+#include "platform/adnetworks/AdEventThread.h"
 
 namespace sw::ads {
 

@@ -1,12 +1,12 @@
-#include "platform/ads/AdOverlay.h"
+#include "platform/adnetworks/AdOverlay.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Api.h"
 #include "platform/Backend.h"
-#include "platform/ads/AdOverlayControl.h"
-#include "platform/ads/AdScreenCover.h"
+#include "platform/adnetworks/AdOverlayControl.h"
+#include "platform/adnetworks/AdScreenCover.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Button.h"
 #include "platform/components/ClippedSprite.h"

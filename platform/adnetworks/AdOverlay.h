@@ -14,7 +14,7 @@
 namespace sw {
 class Backend;
 class SceneObject;
-}
+}  // namespace sw
 
 namespace sw::ads {
 

@@ -1,7 +1,7 @@
-#include "platform/ads/AdOverlayControl.h"
+#include "platform/adnetworks/AdOverlayControl.h"
 
 #include "platform/Registry.h"
-#include "platform/ads/AdOverlay.h"
+#include "platform/adnetworks/AdOverlay.h"
 
 namespace sw::ads {
 

@@ -1,4 +1,4 @@
-#include "platform/ads/AdScreenCover.h"
+#include "platform/adnetworks/AdScreenCover.h"
 
 #include "platform/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ads/AdSimulation.h"
+#include "platform/adnetworks/AdSimulation.h"
 
 #include "platform/Registry.h"
 

@@ -2,7 +2,7 @@
 // Content settings of the simulated ad networks (desktop and tests). Place it before the
 // ad adapters in the scene that starts the game; it applies its values when created.
 #include "platform/Component.h"
-#include "platform/ads/SimulatedAdSettings.h"
+#include "platform/adnetworks/SimulatedAdSettings.h"
 
 namespace sw::ads {
 

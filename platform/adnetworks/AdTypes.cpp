@@ -1,4 +1,4 @@
-#include "platform/ads/AdTypes.h"
+#include "platform/adnetworks/AdTypes.h"
 
 namespace sw::ads {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/AdTypes.h"
-#include "platform/ads/BannerView.h"
-#include "platform/ads/InterstitialAd.h"
-#include "platform/ads/RewardedAd.h"
+#include "platform/adnetworks/AdTypes.h"
+#include "platform/adnetworks/BannerView.h"
+#include "platform/adnetworks/InterstitialAd.h"
+#include "platform/adnetworks/RewardedAd.h"
 
 namespace sw::ads {
 

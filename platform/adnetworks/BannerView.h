@@ -1,6 +1,6 @@
 #pragma once
 // A banner of the first network. Once loaded it is displayed without a show call.
-#include "platform/ads/AdTypes.h"
+#include "platform/adnetworks/AdTypes.h"
 
 namespace sw::ads {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A full-screen ad of the first network, made by AdmobClient::CreateInterstitial.
-#include "platform/ads/AdEvent.h"
-#include "platform/ads/AdTypes.h"
+#include "platform/adnetworks/AdEvent.h"
+#include "platform/adnetworks/AdTypes.h"
 
 namespace sw::ads {
 

@@ -1,8 +1,8 @@
-#include "platform/ads/SimAdCore.h"
+#include "platform/adnetworks/SimAdCore.h"
 
 #include <algorithm>
 
-#include "platform/ads/AdScreenCover.h"
+#include "platform/adnetworks/AdScreenCover.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/TextLabel.h"

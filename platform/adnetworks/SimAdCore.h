@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/ads/AdOverlay.h"
-#include "platform/ads/AdTypes.h"
-#include "platform/ads/SimulatedAdSettings.h"
+#include "platform/adnetworks/AdOverlay.h"
+#include "platform/adnetworks/AdTypes.h"
+#include "platform/adnetworks/SimulatedAdSettings.h"
 
 namespace sw::ads {
 

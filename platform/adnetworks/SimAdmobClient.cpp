@@ -1,8 +1,8 @@
-#include "platform/ads/SimAdmobClient.h"
+#include "platform/adnetworks/SimAdmobClient.h"
 
-#include "platform/ads/SimBannerView.h"
-#include "platform/ads/SimInterstitialAd.h"
-#include "platform/ads/SimRewardedAd.h"
+#include "platform/adnetworks/SimBannerView.h"
+#include "platform/adnetworks/SimInterstitialAd.h"
+#include "platform/adnetworks/SimRewardedAd.h"
 
 namespace sw::ads {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "platform/ads/AdmobClient.h"
-#include "platform/ads/SimAdCore.h"
-#include "platform/ads/SimEventLane.h"
+#include "platform/adnetworks/AdmobClient.h"
+#include "platform/adnetworks/SimAdCore.h"
+#include "platform/adnetworks/SimEventLane.h"
 
 namespace sw::ads {
 

@@ -1,4 +1,4 @@
-#include "platform/ads/SimBannerView.h"
+#include "platform/adnetworks/SimBannerView.h"
 
 namespace sw::ads {
 

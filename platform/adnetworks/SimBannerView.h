@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/ads/BannerView.h"
-#include "platform/ads/SimAdCore.h"
+#include "platform/adnetworks/BannerView.h"
+#include "platform/adnetworks/SimAdCore.h"
 
 namespace sw::ads {
 

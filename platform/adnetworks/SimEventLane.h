@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ads/AdEventThread.h"
+#include "platform/adnetworks/AdEventThread.h"
 
 namespace sw::ads {
 

@@ -1,4 +1,4 @@
-#include "platform/ads/SimFullScreenAd.h"
+#include "platform/adnetworks/SimFullScreenAd.h"
 
 namespace sw::ads {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/SimAdCore.h"
-#include "platform/ads/SimEventLane.h"
+#include "platform/adnetworks/SimAdCore.h"
+#include "platform/adnetworks/SimEventLane.h"
 
 namespace sw::ads {
 

@@ -1,4 +1,4 @@
-#include "platform/ads/SimInterstitialAd.h"
+#include "platform/adnetworks/SimInterstitialAd.h"
 
 namespace sw::ads {
 
@@ -6,7 +6,9 @@ SimInterstitialAd::SimInterstitialAd(std::weak_ptr<SimAdCore> core, std::weak_pt
                                      std::string adUnitId)
     : SimFullScreenAd(std::move(core), std::move(lane), std::move(adUnitId)) {}
 
-void SimInterstitialAd::LoadAd(const AdRequest&) { Load(weak_from_this()); }
+void SimInterstitialAd::LoadAd(const AdRequest&) {
+    Load(weak_from_this());
+}
 
 void SimInterstitialAd::Show() {
     auto core = CoreToShow();
@@ -21,6 +23,8 @@ void SimInterstitialAd::Show() {
     });
 }
 
-void SimInterstitialAd::Destroy() { Forget(); }
+void SimInterstitialAd::Destroy() {
+    Forget();
+}
 
 }  // namespace sw::ads

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/InterstitialAd.h"
-#include "platform/ads/SimFullScreenAd.h"
+#include "platform/adnetworks/InterstitialAd.h"
+#include "platform/adnetworks/SimFullScreenAd.h"
 
 namespace sw::ads {
 

@@ -1,4 +1,4 @@
-#include "platform/ads/SimRewardedAd.h"
+#include "platform/adnetworks/SimRewardedAd.h"
 
 namespace sw::ads {
 
@@ -6,7 +6,9 @@ SimRewardedAd::SimRewardedAd(std::weak_ptr<SimAdCore> core, std::weak_ptr<SimEve
                              std::string adUnitId)
     : SimFullScreenAd(std::move(core), std::move(lane), std::move(adUnitId)) {}
 
-void SimRewardedAd::LoadAd(const AdRequest&) { Load(weak_from_this()); }
+void SimRewardedAd::LoadAd(const AdRequest&) {
+    Load(weak_from_this());
+}
 
 void SimRewardedAd::Show() {
     auto core = CoreToShow();

@@ -2,14 +2,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/RewardedAd.h"
-#include "platform/ads/SimFullScreenAd.h"
+#include "platform/adnetworks/RewardedAd.h"
+#include "platform/adnetworks/SimFullScreenAd.h"
 
 namespace sw::ads {
 
 // The simulated network's rewarded video: a countdown overlay that raises the earned-reward
 // event once, only when watched to the end, and then the closed event.
-class SimRewardedAd : public RewardedAd, public SimFullScreenAd, public std::enable_shared_from_this<SimRewardedAd> {
+class SimRewardedAd : public RewardedAd,
+                      public SimFullScreenAd,
+                      public std::enable_shared_from_this<SimRewardedAd> {
 public:
     SimRewardedAd(std::weak_ptr<SimAdCore> core, std::weak_ptr<SimEventLane> lane, std::string adUnitId);
     void LoadAd(const AdRequest& request) override;

@@ -1,8 +1,8 @@
-#include "platform/ads/SimVideoAdsClient.h"
+#include "platform/adnetworks/SimVideoAdsClient.h"
 
 #include <algorithm>
 
-#include "platform/ads/AdScreenCover.h"
+#include "platform/adnetworks/AdScreenCover.h"
 
 namespace sw::ads {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/SimAdCore.h"
-#include "platform/ads/VideoAdsClient.h"
+#include "platform/adnetworks/SimAdCore.h"
+#include "platform/adnetworks/VideoAdsClient.h"
 
 namespace sw::ads {
 

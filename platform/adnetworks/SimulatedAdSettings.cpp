@@ -1,4 +1,4 @@
-#include "platform/ads/SimulatedAdSettings.h"
+#include "platform/adnetworks/SimulatedAdSettings.h"
 
 #include <algorithm>
 #include <mutex>

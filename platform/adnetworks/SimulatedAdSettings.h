@@ -18,7 +18,7 @@ struct SimulatedAdSettings {
     // network without ads for a while: start-up in a bad region, an outage).
     float admobNoFillSeconds = 0.0f;
     float videoNoFillSeconds = 0.0f;
-    bool eventThread = true;       // the first network raises its events on a thread of its own
+    bool eventThread = true;  // the first network raises its events on a thread of its own
     std::vector<std::string> rewardedPlacements{"Rewarded_Android"};  // second network's video kind
     unsigned seed = 0;                                                // 0: derived from the engine's seed
 

@@ -4,8 +4,8 @@
 // the promises in BRIDGES.md (one answer per load, none after the client is destroyed).
 #include <string>
 
-#include "platform/ads/VideoAdsLoadListener.h"
-#include "platform/ads/VideoAdsShowListener.h"
+#include "platform/adnetworks/VideoAdsLoadListener.h"
+#include "platform/adnetworks/VideoAdsShowListener.h"
 
 namespace sw::ads {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/ads/AdTypes.h"
+#include "platform/adnetworks/AdTypes.h"
 
 namespace sw::ads {
 

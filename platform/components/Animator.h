@@ -9,7 +9,7 @@ namespace sw {
 struct AnimKey {
     float time = 0;
     bool hasPosition = false, hasScale = false, hasRotation = false, hasColor = false;
-    Vec3 position;   // local
+    Vec3 position;  // local
     Vec3 scale{1, 1, 1};
     float rotation = 0;  // local z, degrees
     Color color;

@@ -43,7 +43,8 @@ SW_COMPONENT(ClippedSprite) {
             float f[4];
             if (!v.isArray() || v.asArray().size() != 4) return ctx.Error("expected [x, y, width, height]");
             for (int i = 0; i < 4; ++i) {
-                if (!v.asArray()[std::size_t(i)].isNumber()) return ctx.Error("expected [x, y, width, height]");
+                if (!v.asArray()[std::size_t(i)].isNumber())
+                    return ctx.Error("expected [x, y, width, height]");
                 f[i] = float(v.asArray()[std::size_t(i)].asNumber());
             }
             c.clipRect = {f[0], f[1], f[2], f[3]};
@@ -53,20 +54,22 @@ SW_COMPONENT(ClippedSprite) {
 SW_COMPONENT(SpriteAnimation) {
     t.field("defaultClip", &SpriteAnimation::defaultClip)
         .field("playAutomatically", &SpriteAnimation::playAutomatically)
-        .custom("clips", [](SpriteAnimation& a, const Value& v, LoadContext& ctx) {
-            if (!v.isArray()) return ctx.Error("expected an array of clips");
-            for (auto& cv : v.asArray()) {
-                SpriteClip clip;
-                const Value* n = cv.find("name");
-                const Value* fr = cv.find("frames");
-                if (!n || !n->isString() || !fr) return ctx.Error("each clip needs a name and frames");
-                clip.name = n->asString();
-                detail::ReadField(*fr, clip.frames, ctx);
-                if (auto* fps = cv.find("fps")) detail::ReadField(*fps, clip.fps, ctx);
-                if (auto* lp = cv.find("loop")) detail::ReadField(*lp, clip.loop, ctx);
-                a.clips.push_back(std::move(clip));
-            }
-        })
+        .custom("clips",
+                [](SpriteAnimation& a, const Value& v, LoadContext& ctx) {
+                    if (!v.isArray()) return ctx.Error("expected an array of clips");
+                    for (auto& cv : v.asArray()) {
+                        SpriteClip clip;
+                        const Value* n = cv.find("name");
+                        const Value* fr = cv.find("frames");
+                        if (!n || !n->isString() || !fr)
+                            return ctx.Error("each clip needs a name and frames");
+                        clip.name = n->asString();
+                        detail::ReadField(*fr, clip.frames, ctx);
+                        if (auto* fps = cv.find("fps")) detail::ReadField(*fps, clip.fps, ctx);
+                        if (auto* lp = cv.find("loop")) detail::ReadField(*lp, clip.loop, ctx);
+                        a.clips.push_back(std::move(clip));
+                    }
+                })
         .method("Play", static_cast<void (SpriteAnimation::*)()>(&SpriteAnimation::Play))
         .method("Stop", &SpriteAnimation::Stop);
 }
@@ -79,10 +82,22 @@ SW_COMPONENT(Animator) {
             const Value* tv = kv.find("time");
             if (!tv || !tv->isNumber()) return ctx.Error("each key needs a time");
             k.time = float(tv->asNumber());
-            if (auto* p = kv.find("position")) { detail::ReadField(*p, k.position, ctx); k.hasPosition = true; }
-            if (auto* s = kv.find("scale")) { detail::ReadField(*s, k.scale, ctx); k.hasScale = true; }
-            if (auto* r = kv.find("rotation")) { detail::ReadField(*r, k.rotation, ctx); k.hasRotation = true; }
-            if (auto* c = kv.find("color")) { detail::ReadField(*c, k.color, ctx); k.hasColor = true; }
+            if (auto* p = kv.find("position")) {
+                detail::ReadField(*p, k.position, ctx);
+                k.hasPosition = true;
+            }
+            if (auto* s = kv.find("scale")) {
+                detail::ReadField(*s, k.scale, ctx);
+                k.hasScale = true;
+            }
+            if (auto* r = kv.find("rotation")) {
+                detail::ReadField(*r, k.rotation, ctx);
+                k.hasRotation = true;
+            }
+            if (auto* c = kv.find("color")) {
+                detail::ReadField(*c, k.color, ctx);
+                k.hasColor = true;
+            }
             a.keys.push_back(k);
         }
     });
@@ -125,10 +140,14 @@ SW_COMPONENT(AudioSource) {
 SW_COMPONENT(CameraMount) {}
 
 SW_COMPONENT(BoxCollider) {
-    t.field("center", &BoxCollider::center).field("size", &BoxCollider::size).field("isTrigger", &BoxCollider::isTrigger);
+    t.field("center", &BoxCollider::center)
+        .field("size", &BoxCollider::size)
+        .field("isTrigger", &BoxCollider::isTrigger);
 }
 
-SW_COMPONENT(MeshCollider) { t.field("isTrigger", &MeshCollider::isTrigger); }
+SW_COMPONENT(MeshCollider) {
+    t.field("isTrigger", &MeshCollider::isTrigger);
+}
 
 SW_COMPONENT(MeshFilter) {
     t.field("shape", &MeshFilter::shape)
@@ -138,7 +157,9 @@ SW_COMPONENT(MeshFilter) {
 }
 
 SW_COMPONENT(MeshRenderer) {
-    t.field("color", &MeshRenderer::color).field("gloss", &MeshRenderer::gloss).field("sortingOrder", &MeshRenderer::sortingOrder);
+    t.field("color", &MeshRenderer::color)
+        .field("gloss", &MeshRenderer::gloss)
+        .field("sortingOrder", &MeshRenderer::sortingOrder);
 }
 
 namespace {
@@ -169,7 +190,8 @@ void LoadCalls(std::vector<ButtonCall>& out, const Value& v, LoadContext& ctx) {
     // The vector no longer grows after this.
     for (std::size_t k = 0; k < out.size(); ++k) {
         ButtonCall* slot = &out[k];
-        ctx.ResolveObject(v.asArray()[k].find("target")->asString(), [slot](SceneObject* o) { slot->target = o; });
+        ctx.ResolveObject(v.asArray()[k].find("target")->asString(),
+                          [slot](SceneObject* o) { slot->target = o; });
     }
 }
 
@@ -180,7 +202,8 @@ SW_COMPONENT(Button) {
         .field("reachesChildren", &Button::reachesChildren)
         .custom("onClick", [](Button& b, const Value& v, LoadContext& ctx) { LoadCalls(b.onClick, v, ctx); })
         .custom("onPress", [](Button& b, const Value& v, LoadContext& ctx) { LoadCalls(b.onPress, v, ctx); })
-        .custom("onRelease", [](Button& b, const Value& v, LoadContext& ctx) { LoadCalls(b.onRelease, v, ctx); })
+        .custom("onRelease",
+                [](Button& b, const Value& v, LoadContext& ctx) { LoadCalls(b.onRelease, v, ctx); })
         .method("Click", &Button::Click);
 }
 
@@ -196,7 +219,9 @@ SW_COMPONENT(UIImage) {
 }
 
 SW_COMPONENT(RawImage) {
-    t.field("size", &RawImage::size).field("color", &RawImage::color).field("sortingOrder", &RawImage::sortingOrder);
+    t.field("size", &RawImage::size)
+        .field("color", &RawImage::color)
+        .field("sortingOrder", &RawImage::sortingOrder);
 }
 
 SW_COMPONENT(TextLabel) {

@@ -21,24 +21,50 @@
 namespace sw {
 
 // ---------------------------------------------------------------- time and input
-float Time::deltaTime() { return Engine::Get().deltaTime(); }
-float Time::unscaledDeltaTime() { return Engine::Get().unscaledDeltaTime(); }
-float Time::time() { return Engine::Get().time(); }
-float Time::realtimeSinceStartup() { return Engine::Get().realTime(); }
-float Time::timeScale() { return Engine::Get().timeScale(); }
-void Time::setTimeScale(float s) { Engine::Get().setTimeScale(s); }
-int Time::frameCount() { return Engine::Get().frameCount(); }
+float Time::deltaTime() {
+    return Engine::Get().deltaTime();
+}
+float Time::unscaledDeltaTime() {
+    return Engine::Get().unscaledDeltaTime();
+}
+float Time::time() {
+    return Engine::Get().time();
+}
+float Time::realtimeSinceStartup() {
+    return Engine::Get().realTime();
+}
+float Time::timeScale() {
+    return Engine::Get().timeScale();
+}
+void Time::setTimeScale(float s) {
+    Engine::Get().setTimeScale(s);
+}
+int Time::frameCount() {
+    return Engine::Get().frameCount();
+}
 
-Vec2 Input::mousePosition() { return Engine::Get().input().pointer; }
-bool Input::GetMouseButton() { return Engine::Get().input().held; }
-bool Input::GetMouseButtonDown() { return Engine::Get().input().pressed; }
-bool Input::GetMouseButtonUp() { return Engine::Get().input().released; }
-bool Input::BackKeyReleased() { return Engine::Get().input().backReleased; }
+Vec2 Input::mousePosition() {
+    return Engine::Get().input().pointer;
+}
+bool Input::GetMouseButton() {
+    return Engine::Get().input().held;
+}
+bool Input::GetMouseButtonDown() {
+    return Engine::Get().input().pressed;
+}
+bool Input::GetMouseButtonUp() {
+    return Engine::Get().input().released;
+}
+bool Input::BackKeyReleased() {
+    return Engine::Get().input().backReleased;
+}
 void Input::SetCursorVisible(bool on) {
     Engine::Get().input().cursorVisible = on;
     Engine::Get().backend().SetCursorVisible(on);
 }
-bool Input::cursorVisible() { return Engine::Get().input().cursorVisible; }
+bool Input::cursorVisible() {
+    return Engine::Get().input().cursorVisible;
+}
 
 // ---------------------------------------------------------------- materials
 Material& Material::Get(const std::string& name) {
@@ -48,12 +74,18 @@ Material& Material::Get(const std::string& name) {
     return m;
 }
 
-Material* SpriteRenderer::sharedMaterial() const { return material.empty() ? nullptr : &Material::Get(material); }
+Material* SpriteRenderer::sharedMaterial() const {
+    return material.empty() ? nullptr : &Material::Get(material);
+}
 
 // ---------------------------------------------------------------- camera
-void CameraMount::OnEnable() { Engine::Get().MountCamera(this); }
+void CameraMount::OnEnable() {
+    Engine::Get().MountCamera(this);
+}
 
-void CameraMount::OnDisable() { Engine::Get().UnmountCamera(this); }
+void CameraMount::OnDisable() {
+    Engine::Get().UnmountCamera(this);
+}
 
 // ---------------------------------------------------------------- button
 bool Button::interactable() const {
@@ -86,7 +118,9 @@ void Button::Release() {
     Call(onRelease);
 }
 
-void Button::Click() { Call(onClick); }
+void Button::Click() {
+    Call(onClick);
+}
 
 void Button::Call(const std::vector<ButtonCall>& wiring) {
     // Copy: a handler may load a scene or rewire buttons.
@@ -94,9 +128,15 @@ void Button::Call(const std::vector<ButtonCall>& wiring) {
     for (auto& call : calls) {
         if (!call.target || call.target->destroyed()) continue;
         switch (call.arg) {
-            case ButtonCall::Arg::None: call.target->SendMessage(call.method); break;
-            case ButtonCall::Arg::Int: call.target->SendMessage(call.method, call.intArg); break;
-            case ButtonCall::Arg::String: call.target->SendMessage(call.method, call.stringArg); break;
+            case ButtonCall::Arg::None:
+                call.target->SendMessage(call.method);
+                break;
+            case ButtonCall::Arg::Int:
+                call.target->SendMessage(call.method, call.intArg);
+                break;
+            case ButtonCall::Arg::String:
+                call.target->SendMessage(call.method, call.stringArg);
+                break;
         }
         if (Engine::Get().quitRequested()) return;
     }
@@ -128,8 +168,12 @@ bool AudioSource::isPlaying() const {
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 // ---------------------------------------------------------------- particles
 void ParticleSystem::Awake() {
@@ -148,14 +192,17 @@ void ParticleSystem::Play() {
     Emit(burst);
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::Emit(int n) {
     Vec3 origin = object().position();
     for (int i = 0; i < n; ++i) {
         if (particles.size() >= 4096) break;
         Particle p;
-        p.position = origin + Vec3{RandomRange(-0.5f, 0.5f) * boxSize.x, RandomRange(-0.5f, 0.5f) * boxSize.y, 0};
+        p.position =
+            origin + Vec3{RandomRange(-0.5f, 0.5f) * boxSize.x, RandomRange(-0.5f, 0.5f) * boxSize.y, 0};
         float a = (angle + RandomRange(-0.5f, 0.5f) * spread) * kDeg2Rad;
         float sp = speed * (1.0f + RandomRange(-speedJitter, speedJitter));
         p.velocity = {std::cos(a) * sp, std::sin(a) * sp, 0};
@@ -168,7 +215,9 @@ void ParticleSystem::Emit(int n) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (playing_ && rate > 0) {
@@ -253,8 +302,12 @@ void SpriteAnimation::Play(const std::string& name) {
                                "\" has no animation clip \"" + name + "\"");
 }
 
-void SpriteAnimation::Play() { Play(defaultClip.empty() && !clips.empty() ? clips[0].name : defaultClip); }
-void SpriteAnimation::Stop() { current_ = -1; }
+void SpriteAnimation::Play() {
+    Play(defaultClip.empty() && !clips.empty() ? clips[0].name : defaultClip);
+}
+void SpriteAnimation::Stop() {
+    current_ = -1;
+}
 
 void SpriteAnimation::Start() {
     if (playAutomatically && !clips.empty() && current_ < 0) Play();
@@ -271,7 +324,8 @@ void SpriteAnimation::ShowFrame() {
     if (c.frames.empty()) return;
     int n = int(c.frames.size());
     int f = int(clock_ * c.fps);
-    if (c.loop) f %= n;
+    if (c.loop)
+        f %= n;
     else if (f >= n) {
         f = n - 1;
         current_ = -1;  // a one-shot clip ends on its last frame
@@ -293,9 +347,12 @@ void SpriteAnimation::ShowFrame() {
 // ---------------------------------------------------------------- mesh filter
 void MeshFilter::Awake() {
     if (!mesh.vertices.empty()) return;
-    if (shape == "quad") mesh = Mesh::Quad(radii.x * 2, radii.y * 2);
-    else if (shape == "gumdrop") mesh = Mesh::Gumdrop(radii.x, radii.y, radii.z, rings, segments);
-    else mesh = Mesh::Blob(radii.x, radii.y, radii.z, rings, segments);
+    if (shape == "quad")
+        mesh = Mesh::Quad(radii.x * 2, radii.y * 2);
+    else if (shape == "gumdrop")
+        mesh = Mesh::Gumdrop(radii.x, radii.y, radii.z, rings, segments);
+    else
+        mesh = Mesh::Blob(radii.x, radii.y, radii.z, rings, segments);
 }
 
 }  // namespace sw

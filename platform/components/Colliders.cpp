@@ -9,7 +9,9 @@
 
 namespace sw {
 
-void Collider::Awake() { Engine::Get().RegisterCollider(this); }
+void Collider::Awake() {
+    Engine::Get().RegisterCollider(this);
+}
 void Collider::OnDestroy() {}
 
 Bounds BoxCollider::worldBounds() const {
@@ -17,7 +19,8 @@ Bounds BoxCollider::worldBounds() const {
     Vec3 h = size * 0.5f;
     Bounds b{{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}};
     for (int i = 0; i < 8; ++i) {
-        Vec3 corner{center.x + (i & 1 ? h.x : -h.x), center.y + (i & 2 ? h.y : -h.y), center.z + (i & 4 ? h.z : -h.z)};
+        Vec3 corner{center.x + (i & 1 ? h.x : -h.x), center.y + (i & 2 ? h.y : -h.y),
+                    center.z + (i & 4 ? h.z : -h.z)};
         Vec3 w = o.TransformPoint(corner);
         b.min = {std::min(b.min.x, w.x), std::min(b.min.y, w.y), std::min(b.min.z, w.z)};
         b.max = {std::max(b.max.x, w.x), std::max(b.max.y, w.y), std::max(b.max.z, w.z)};

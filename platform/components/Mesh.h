@@ -10,7 +10,7 @@ namespace sw {
 struct Mesh {
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;
-    std::vector<Color> colors;      // optional per-vertex tint
+    std::vector<Color> colors;             // optional per-vertex tint
     std::vector<std::uint32_t> triangles;  // three indices per triangle
     void RecalculateNormals();
     // A smooth, slightly flattened blob (a UV sphere squashed on y), for soft objects.

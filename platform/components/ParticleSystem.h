@@ -20,9 +20,9 @@ class ParticleSystem : public Component {
 public:
     std::string sprite = "sprites/common/particle_dot.svg";
     int sortingOrder = 40;
-    int burst = 20;           // particles emitted at once on Play
-    float rate = 0;           // particles per second while playing (continuous)
-    float duration = 1.0f;    // emission time for continuous emitters
+    int burst = 20;         // particles emitted at once on Play
+    float rate = 0;         // particles per second while playing (continuous)
+    float duration = 1.0f;  // emission time for continuous emitters
     bool looping = false;
     bool playOnAwake = false;
     float lifetime = 1.0f, lifetimeJitter = 0.3f;

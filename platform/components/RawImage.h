@@ -13,7 +13,10 @@ public:
     Vec2 size{2, 2};
     Color color{1, 1, 1, 1};
     int sortingOrder = 100;
-    void setPicture(std::shared_ptr<const Image> img) { picture_ = std::move(img); ++version; }
+    void setPicture(std::shared_ptr<const Image> img) {
+        picture_ = std::move(img);
+        ++version;
+    }
     const std::shared_ptr<const Image>& picture() const { return picture_; }
     int version = 0;  // bumps when the picture changes, so the backend re-uploads it
     int textureCache = -1;

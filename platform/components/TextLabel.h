@@ -13,7 +13,7 @@ public:
     float size = 0.5f;  // cap height in world units
     Color color{1, 1, 1, 1};
     Color outlineColor{0.16f, 0.12f, 0.25f, 1};
-    float outline = 0.0f;  // outline width in world units, 0 for none
+    float outline = 0.0f;          // outline width in world units, 0 for none
     std::string align = "center";  // left, center, right
     std::string font;              // empty: the game's default font
     int sortingOrder = 100;

@@ -45,7 +45,8 @@ inline std::uint32_t Mix(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
 // Bilinear blend of a 2 x 2 neighbourhood (rows r0 and r1); fx, fy in 0..255. Down the columns
 // first, then across, on every CPU, so all of them give the same pixels.
 template <bool kSimd>
-inline std::uint32_t Bilinear(const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t fx, std::uint32_t fy) {
+inline std::uint32_t Bilinear(const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t fx,
+                              std::uint32_t fy) {
 #if defined(__SSE2__)
     if constexpr (kSimd) {
         const __m128i zero = _mm_setzero_si128();
@@ -53,9 +54,10 @@ inline std::uint32_t Bilinear(const std::uint32_t* r0, const std::uint32_t* r1, 
         __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)), zero);
         __m128i wy = _mm_set1_epi16(short(fy)), wy0 = _mm_set1_epi16(short(256 - fy));
         // Both products fit 16 unsigned bits: 255 * 256 at most.
-        __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy)), 8);
-        __m128i wx = _mm_set_epi16(short(fx), short(fx), short(fx), short(fx), short(256 - fx), short(256 - fx),
-                                   short(256 - fx), short(256 - fx));
+        __m128i col =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy)), 8);
+        __m128i wx = _mm_set_epi16(short(fx), short(fx), short(fx), short(fx), short(256 - fx),
+                                   short(256 - fx), short(256 - fx), short(256 - fx));
         __m128i m = _mm_mullo_epi16(col, wx);
         m = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
         return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(m, zero)));
@@ -79,7 +81,9 @@ inline __m128i Faded(__m128i d, __m128i s) {
     return _mm_packus_epi16(lo, hi);
 }
 
-inline bool AllEqual(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+inline bool AllEqual(__m128i a, __m128i b) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF;
+}
 
 // Over for four pixels at d, bit for bit as Over gives each (a pixel with alpha 0 leaves d).
 inline void OverFour(std::uint32_t* d, __m128i s) {
@@ -92,7 +96,8 @@ inline void OverFour(std::uint32_t* d, __m128i s) {
     if (_mm_movemask_epi8(empty) == 0xFFFF) return;
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     const __m128i r = _mm_add_epi32(Faded(dv, s), s);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_and_si128(empty, dv), _mm_andnot_si128(empty, r)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_or_si128(_mm_and_si128(empty, dv), _mm_andnot_si128(empty, r)));
 }
 
 // ApplyTint for four pixels.
@@ -176,14 +181,17 @@ void TintRow(std::uint32_t* d, const std::uint32_t* s, int n, const Tint& tint) 
         if (s[i] >> 24) d[i] = Over(ApplyTint(s[i], tint), d[i]);
 }
 
-bool Integral(float a) { return std::fabs(a - std::round(a)) < 1e-3f; }
+bool Integral(float a) {
+    return std::fabs(a - std::round(a)) < 1e-3f;
+}
 
 }  // namespace
 
 Tint Tint::FromColor(float r, float g, float b, float a) {
     auto c = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
     float al = c(a);
-    return {int(c(r) * al * 256 + 0.5f), int(c(g) * al * 256 + 0.5f), int(c(b) * al * 256 + 0.5f), int(al * 256 + 0.5f)};
+    return {int(c(r) * al * 256 + 0.5f), int(c(g) * al * 256 + 0.5f), int(c(b) * al * 256 + 0.5f),
+            int(al * 256 + 0.5f)};
 }
 
 void Canvas::Resize(int w, int h) {
@@ -191,7 +199,9 @@ void Canvas::Resize(int w, int h) {
     clip_ = {0, 0, w, h};
 }
 
-void Canvas::Clear(std::uint32_t argb) { std::fill(target_.pixels.begin(), target_.pixels.end(), argb | 0xFF000000u); }
+void Canvas::Clear(std::uint32_t argb) {
+    std::fill(target_.pixels.begin(), target_.pixels.end(), argb | 0xFF000000u);
+}
 
 void Canvas::SetClip(PixelRect r) {
     int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
@@ -249,7 +259,8 @@ void Canvas::FillClipped(PixelRect r, std::uint32_t c) {
     if (x1 <= x0) return;
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* d = target_.row(y);
-        if ((c >> 24) == 255) std::fill(d + x0, d + x1, c);
+        if ((c >> 24) == 255)
+            std::fill(d + x0, d + x1, c);
         else
             for (int x = x0; x < x1; ++x) d[x] = Over(c, d[x]);
     }
@@ -257,8 +268,16 @@ void Canvas::FillClipped(PixelRect r, std::uint32_t c) {
 
 void Canvas::BlitClipped(const Raster& img, PixelRect src, int dx, int dy, Tint tint) {
     // Clip the source to the picture, then the destination to the clip rectangle.
-    if (src.x < 0) { dx -= src.x; src.w += src.x; src.x = 0; }
-    if (src.y < 0) { dy -= src.y; src.h += src.y; src.y = 0; }
+    if (src.x < 0) {
+        dx -= src.x;
+        src.w += src.x;
+        src.x = 0;
+    }
+    if (src.y < 0) {
+        dy -= src.y;
+        src.h += src.y;
+        src.y = 0;
+    }
     src.w = std::min(src.w, img.width - src.x);
     src.h = std::min(src.h, img.height - src.y);
     int x0 = std::max(dx, clip_.x), y0 = std::max(dy, clip_.y);
@@ -270,9 +289,15 @@ void Canvas::BlitClipped(const Raster& img, PixelRect src, int dx, int dy, Tint 
         std::uint32_t* d = target_.row(y) + x0;
         if (tint.identity()) {
             switch (routines_) {
-                case CanvasRoutines::Vector: BlendRuns(d, s, n); break;
-                case CanvasRoutines::PerPixel: BlendRow<true>(d, s, n); break;
-                case CanvasRoutines::Plain: BlendRow<false>(d, s, n); break;
+                case CanvasRoutines::Vector:
+                    BlendRuns(d, s, n);
+                    break;
+                case CanvasRoutines::PerPixel:
+                    BlendRow<true>(d, s, n);
+                    break;
+                case CanvasRoutines::Plain:
+                    BlendRow<false>(d, s, n);
+                    break;
             }
         } else if (routines_ == CanvasRoutines::Vector) {
             TintRow<true>(d, s, n, tint);
@@ -291,14 +316,16 @@ bool Canvas::TexelForTexel(const SourceRect& src, const Affine2& m) {
            Integral(src.y1);
 }
 
-void Canvas::DrawImage(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint, bool softEdges) {
+void Canvas::DrawImage(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint,
+                       bool softEdges) {
     if (!img.valid() || tint.a <= 0) return;
     if (TexelForTexel(src, m)) {
         int sx = int(std::lround(src.x0)), sy = int(std::lround(src.y0));
         PixelRect r{sx, sy, int(std::lround(src.x1)) - sx, int(std::lround(src.y1)) - sy};
         float cu = (src.x0 + src.x1) * 0.5f, cv = (src.y0 + src.y1) * 0.5f;
         float cx = m.ox + cu * m.ux + cv * m.vx, cy = m.oy + cu * m.uy + cv * m.vy;
-        Blit(img, r, int(std::lround(cx - float(r.w) * 0.5f)), int(std::lround(cy - float(r.h) * 0.5f)), tint);
+        Blit(img, r, int(std::lround(cx - float(r.w) * 0.5f)), int(std::lround(cy - float(r.h) * 0.5f)),
+             tint);
         return;
     }
     DrawTransformed(img, src, m, tint, softEdges);
@@ -328,8 +355,8 @@ struct Span {
 // Pixels x..xb of a row, one at a time; U and V are the first one's texel position (16.16,
 // relative to texel centres), stepping by dU and dV.
 template <bool kSimd>
-void SamplePixels(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t U, std::int32_t V, std::int32_t dU,
-                  std::int32_t dV) {
+void SamplePixels(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t U, std::int32_t V,
+                  std::int32_t dU, std::int32_t dV) {
     const Raster& img = s.img;
     const bool plain = s.tint.identity();
     auto fetch = [&](int i, int j) -> std::uint32_t {
@@ -376,28 +403,33 @@ inline __m128i Lerp(__m128i a, __m128i b, __m128i f128) {
 inline void SampleFour(const Span& s, const std::uint32_t* base, std::size_t w, std::uint32_t* dst, __m128i U,
                        __m128i V, __m128i texelStep, __m128i tint16) {
     // Inside the picture both are at least 0 and below 32768.
-    const __m128i colRow = _mm_or_si128(_mm_srli_epi32(U, 16), _mm_and_si128(V, _mm_set1_epi32(int(0xFFFF0000u))));
+    const __m128i colRow =
+        _mm_or_si128(_mm_srli_epi32(U, 16), _mm_and_si128(V, _mm_set1_epi32(int(0xFFFF0000u))));
     const __m128i index = _mm_madd_epi16(colRow, texelStep);
-    const std::uint32_t* r[4] = {base + _mm_cvtsi128_si32(index), base + _mm_cvtsi128_si32(_mm_srli_si128(index, 4)),
+    const std::uint32_t* r[4] = {base + _mm_cvtsi128_si32(index),
+                                 base + _mm_cvtsi128_si32(_mm_srli_si128(index, 4)),
                                  base + _mm_cvtsi128_si32(_mm_srli_si128(index, 8)),
                                  base + _mm_cvtsi128_si32(_mm_srli_si128(index, 12))};
     auto pair = [](const std::uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
     // Each pixel's [left, right] texels of the top row, two pixels to a register; the same below.
-    const __m128i t01 = _mm_unpacklo_epi64(pair(r[0]), pair(r[1])), t23 = _mm_unpacklo_epi64(pair(r[2]), pair(r[3]));
+    const __m128i t01 = _mm_unpacklo_epi64(pair(r[0]), pair(r[1])),
+                  t23 = _mm_unpacklo_epi64(pair(r[2]), pair(r[3]));
     const __m128i b01 = _mm_unpacklo_epi64(pair(r[0] + w), pair(r[1] + w));
     const __m128i b23 = _mm_unpacklo_epi64(pair(r[2] + w), pair(r[3] + w));
     const __m128i zero = _mm_setzero_si128();
     if (AllEqual(_mm_or_si128(_mm_or_si128(t01, t23), _mm_or_si128(b01, b23)), zero)) return;
     // The four pixels' top-left texels, top-right, bottom-left and bottom-right.
     auto evens = [](__m128i a, __m128i b) {
-        return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+        return _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
     };
     auto odds = [](__m128i a, __m128i b) {
-        return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+        return _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
     };
     const __m128i tl = evens(t01, t23), tr = odds(t01, t23), bl = evens(b01, b23), br = odds(b01, b23);
-    const __m128i same =
-        _mm_and_si128(_mm_cmpeq_epi32(tl, tr), _mm_and_si128(_mm_cmpeq_epi32(t01, b01), _mm_cmpeq_epi32(t23, b23)));
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(tl, tr),
+                                       _mm_and_si128(_mm_cmpeq_epi32(t01, b01), _mm_cmpeq_epi32(t23, b23)));
     __m128i p;
     if (_mm_movemask_epi8(same) == 0xFFFF) {
         p = tl;  // one colour under each
@@ -424,8 +456,8 @@ inline void SampleFour(const Span& s, const std::uint32_t* base, std::size_t w, 
 
 // Pixels x..xb of a row, four at a time where their neighbourhoods lie inside the picture; the
 // picture's edges one at a time.
-void SampleSpan(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t U, std::int32_t V, std::int32_t dU,
-                std::int32_t dV) {
+void SampleSpan(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t U, std::int32_t V,
+                std::int32_t dU, std::int32_t dV) {
 #if defined(__SSE2__)
     // Texel columns and rows go through 16-bit lanes.
     if (s.img.width < 32768 && s.img.height < 32768) {
@@ -467,7 +499,8 @@ void SampleSpan(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t U
 
 }  // namespace
 
-void Canvas::DrawTransformed(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint, bool softEdges) {
+void Canvas::DrawTransformed(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint,
+                             bool softEdges) {
     float det = m.ux * m.vy - m.vx * m.uy;
     if (std::fabs(det) < 1e-9f) return;
     // Inverse map: (u, v) = A * (x - ox, y - oy).
@@ -528,9 +561,15 @@ void Canvas::DrawTransformed(const Raster& img, const SourceRect& src, const Aff
             if (int skip = part.x - xa; skip > 0) xa = part.x, U += skip * dU, V += skip * dV;
             xb = std::min(xb, part.x + part.w - 1);
             switch (routines_) {
-                case CanvasRoutines::Vector: SampleSpan(span, dst, xa, xb, U, V, dU, dV); break;
-                case CanvasRoutines::PerPixel: SamplePixels<true>(span, dst, xa, xb, U, V, dU, dV); break;
-                case CanvasRoutines::Plain: SamplePixels<false>(span, dst, xa, xb, U, V, dU, dV); break;
+                case CanvasRoutines::Vector:
+                    SampleSpan(span, dst, xa, xb, U, V, dU, dV);
+                    break;
+                case CanvasRoutines::PerPixel:
+                    SamplePixels<true>(span, dst, xa, xb, U, V, dU, dV);
+                    break;
+                case CanvasRoutines::Plain:
+                    SamplePixels<false>(span, dst, xa, xb, U, V, dU, dV);
+                    break;
             }
         }
     }

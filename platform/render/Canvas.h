@@ -64,7 +64,8 @@ public:
 
 private:
     friend class CanvasReference;
-    void DrawTransformed(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint, bool softEdges);
+    void DrawTransformed(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint,
+                         bool softEdges);
     void BlitClipped(const Raster& img, PixelRect src, int dx, int dy, Tint tint);
     void FillClipped(PixelRect r, std::uint32_t premultiplied);
     Raster target_;

@@ -16,14 +16,15 @@ enum class CanvasRoutines : std::uint8_t {
 
 class CanvasReference {
 public:
-    static void DrawImage(Canvas& c, CanvasRoutines r, const Raster& img, const SourceRect& src, const Affine2& m,
-                          Tint tint, bool softEdges) {
+    static void DrawImage(Canvas& c, CanvasRoutines r, const Raster& img, const SourceRect& src,
+                          const Affine2& m, Tint tint, bool softEdges) {
         const CanvasRoutines was = c.routines_;
         c.routines_ = r;
         c.DrawImage(img, src, m, tint, softEdges);
         c.routines_ = was;
     }
-    static void Blit(Canvas& c, CanvasRoutines r, const Raster& img, PixelRect src, int dx, int dy, Tint tint) {
+    static void Blit(Canvas& c, CanvasRoutines r, const Raster& img, PixelRect src, int dx, int dy,
+                     Tint tint) {
         const CanvasRoutines was = c.routines_;
         c.routines_ = r;
         c.Blit(img, src, dx, dy, tint);

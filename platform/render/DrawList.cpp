@@ -19,7 +19,9 @@ namespace sw {
 namespace {
 
 // A fully transparent colour draws nothing (hidden sprites).
-bool Visible(const Color& c) { return c.a > 0.0f; }
+bool Visible(const Color& c) {
+    return c.a > 0.0f;
+}
 
 }  // namespace
 
@@ -46,7 +48,8 @@ void DrawList::Build(const Engine& engine) {
                 kind = DrawKind::Toolkit, order = s->sortingOrder;
             } else if (t == typeid(ClippedSprite)) {
                 auto* s = static_cast<const ClippedSprite*>(c);
-                if (!Visible(s->color) || s->sprite.empty() || s->clipRect.width <= 0 || s->clipRect.height <= 0)
+                if (!Visible(s->color) || s->sprite.empty() || s->clipRect.width <= 0 ||
+                    s->clipRect.height <= 0)
                     continue;
                 kind = DrawKind::Clipped, order = s->sortingOrder;
             } else if (t == typeid(UIImage)) {

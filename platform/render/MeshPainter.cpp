@@ -33,7 +33,8 @@ Color LitVertexColor(Vec3 n, Color base, float gloss) {
     float facing = std::clamp(-n.z, 0.0f, 1.0f);
     float rim = (1.0f - facing) * (1.0f - facing);
     float shade = 0.62f + 0.48f * diffuse - 0.28f * rim;
-    float spec = gloss > 0 ? std::pow(std::max(0.0f, Dot(n, half)), 10.0f + 70.0f * gloss) * gloss * 1.1f : 0.0f;
+    float spec =
+        gloss > 0 ? std::pow(std::max(0.0f, Dot(n, half)), 10.0f + 70.0f * gloss) * gloss * 1.1f : 0.0f;
     auto ch = [&](float c) { return std::clamp(c * shade + spec, 0.0f, 1.0f); };
     return {ch(base.r), ch(base.g), ch(base.b), base.a};
 }
@@ -51,7 +52,8 @@ bool AllPainted(const Raster& layer, int x0, int x1, int y0, int y1) {
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         for (; x + 3 <= x1; x += 4)
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), zero)))
+            if (_mm_movemask_epi8(
+                    _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), zero)))
                 return false;
 #endif
         for (; x <= x1; ++x)
@@ -74,7 +76,8 @@ namespace {
 // the one before plus dv, rounded and clamped as a single sample would be. Ink goes only where
 // nothing is yet.
 template <bool kInkUnder>
-inline void PaintRows(std::uint32_t* base, const std::int32_t at[4], const std::int32_t n[4], __m128 cv[4], __m128 dv) {
+inline void PaintRows(std::uint32_t* base, const std::int32_t at[4], const std::int32_t n[4], __m128 cv[4],
+                      __m128 dv) {
     const __m128i lanes = _mm_set_epi32(3, 2, 1, 0), zero = _mm_setzero_si128(),
                   ink = _mm_set1_epi32(std::int32_t(kInk));
     const __m128 full = _mm_set1_ps(255.0f);
@@ -118,7 +121,7 @@ void MeshPainter::Fill(const Corner& a, const Corner& b, const Corner& c, bool i
     int x1 = std::min(layer_.width - 1, int(std::ceil(std::max({ax, bx, cx}))));
     int y0, y1;
     SampleRows(ay, by, cy, rows_, y0, y1);
-    y0 = std::max(y0, top_), y1 = std::min(y1, bottom_);  // the band's rows of it
+    y0 = std::max(y0, top_), y1 = std::min(y1, bottom_);                  // the band's rows of it
     if (ink && AllPainted(layer_, x0, x1, y0 - top_, y1 - top_)) return;  // wholly under the lit faces
     float inv = 1.0f / area;
     // Barycentric weights, and so the colour, step by a constant per pixel along a row.
@@ -147,17 +150,22 @@ void MeshPainter::Fill(const Corner& a, const Corner& b, const Corner& c, bool i
     for (int y = y0; y <= y1; y += 4) {
         __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y), lanes)), _mm_set1_ps(0.5f));
         __m128 w[3];
-        w[0] = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(vbx, _mm_sub_ps(vcy, py)), _mm_mul_ps(_mm_sub_ps(vby, py), vcx)), vinv);
-        w[1] = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(vcx, _mm_sub_ps(vay, py)), _mm_mul_ps(_mm_sub_ps(vcy, py), vax)), vinv);
+        w[0] = _mm_mul_ps(
+            _mm_sub_ps(_mm_mul_ps(vbx, _mm_sub_ps(vcy, py)), _mm_mul_ps(_mm_sub_ps(vby, py), vcx)), vinv);
+        w[1] = _mm_mul_ps(
+            _mm_sub_ps(_mm_mul_ps(vcx, _mm_sub_ps(vay, py)), _mm_mul_ps(_mm_sub_ps(vcy, py), vax)), vinv);
         w[2] = _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(1.0f), w[0]), w[1]);
         // The samples of each row inside all three edges, solved from the weights' slopes.
         __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(float(x1 - x0));
         for (int e = 0; e < 3; ++e) {
             float d = dx[e];
-            if (d > 1e-12f) lo = _mm_max_ps(lo, _mm_sub_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
-            else if (d < -1e-12f) hi = _mm_min_ps(hi, _mm_add_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
-            else hi = _mm_or_ps(_mm_andnot_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), hi),
-                                _mm_and_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), _mm_set1_ps(-1.0f)));
+            if (d > 1e-12f)
+                lo = _mm_max_ps(lo, _mm_sub_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
+            else if (d < -1e-12f)
+                hi = _mm_min_ps(hi, _mm_add_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
+            else
+                hi = _mm_or_ps(_mm_andnot_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), hi),
+                               _mm_and_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), _mm_set1_ps(-1.0f)));
         }
         __m128i kept = _mm_castps_si128(_mm_cmple_ps(lo, hi));
         if (!_mm_movemask_ps(_mm_castsi128_ps(kept))) continue;
@@ -192,7 +200,8 @@ void MeshPainter::Fill(const Corner& a, const Corner& b, const Corner& c, bool i
         __m128 u0 = _mm_add_ps(w[0], _mm_mul_ps(vd0, k)), u1 = _mm_add_ps(w[1], _mm_mul_ps(vd1, k)),
                u2 = _mm_add_ps(w[2], _mm_mul_ps(vd2, k));
         auto blend = [&](__m128 c0, __m128 c1, __m128 c2) {
-            return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, u0), _mm_mul_ps(c1, u1)), _mm_mul_ps(c2, u2)), half);
+            return _mm_add_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, u0), _mm_mul_ps(c1, u1)), _mm_mul_ps(c2, u2)), half);
         };
         // Each row's first sample: blue, green, red and alpha side by side.
         __m128 first[4] = {blend(b0, b1, b2), blend(g0, g1, g2), blend(r0, r1, r2), opaque};
@@ -219,7 +228,8 @@ void MeshPainter::Fill(const Corner& a, const Corner& b, const Corner& c, bool i
         float bl = cb[0] * w0 + cb[1] * w1 + cb[2] * w2 + 0.5f;
         for (int x = xa; x <= xb; ++x, r += drx, g += dgx, bl += dbx)
             row[x] = 0xFF000000u | (std::uint32_t(std::clamp(r, 0.0f, 255.0f)) << 16) |
-                     (std::uint32_t(std::clamp(g, 0.0f, 255.0f)) << 8) | std::uint32_t(std::clamp(bl, 0.0f, 255.0f));
+                     (std::uint32_t(std::clamp(g, 0.0f, 255.0f)) << 8) |
+                     std::uint32_t(std::clamp(bl, 0.0f, 255.0f));
     };
     for (int y = y0; y <= y1; ++y) {
         float py = float(y) + 0.5f;
@@ -229,9 +239,12 @@ void MeshPainter::Fill(const Corner& a, const Corner& b, const Corner& c, bool i
         // The samples of this row inside all three edges, solved from the weights' slopes.
         float lo = 0, hi = float(x1 - x0);
         auto clip = [&](float w, float d) {
-            if (d > 1e-12f) lo = std::max(lo, -w / d - 1e-4f);
-            else if (d < -1e-12f) hi = std::min(hi, -w / d + 1e-4f);
-            else if (w < 0) hi = -1;
+            if (d > 1e-12f)
+                lo = std::max(lo, -w / d - 1e-4f);
+            else if (d < -1e-12f)
+                hi = std::min(hi, -w / d + 1e-4f);
+            else if (w < 0)
+                hi = -1;
         };
         clip(w0, d0x), clip(w1, d1x), clip(w2, d2x);
         if (hi < lo) continue;
@@ -263,7 +276,8 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
     float sign = 0;
     bool haveNormals = mesh.normals.size() == n;
     if (haveNormals)
-        for (std::size_t i = 0; i < n; i += std::max<std::size_t>(1, n / 64)) sign += Dot(mesh.normals[i], mesh.vertices[i] - centre);
+        for (std::size_t i = 0; i < n; i += std::max<std::size_t>(1, n / 64))
+            sign += Dot(mesh.normals[i], mesh.vertices[i] - centre);
     float flip = sign < 0 ? -1.0f : 1.0f;
 
     verts_.resize(n);
@@ -283,8 +297,10 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
     }
     float pad = outlinePx + 2;
     PixelRect clip = canvas.clip();
-    int bx0 = std::max(clip.x, int(std::floor(minX - pad))), by0 = std::max(clip.y, int(std::floor(minY - pad)));
-    int bx1 = std::min(clip.x + clip.w, int(std::ceil(maxX + pad))), by1 = std::min(clip.y + clip.h, int(std::ceil(maxY + pad)));
+    int bx0 = std::max(clip.x, int(std::floor(minX - pad))),
+        by0 = std::max(clip.y, int(std::floor(minY - pad)));
+    int bx1 = std::min(clip.x + clip.w, int(std::ceil(maxX + pad))),
+        by1 = std::min(clip.y + clip.h, int(std::ceil(maxY + pad)));
     if (bx1 <= bx0 || by1 <= by0) return;
     int w = bx1 - bx0, h = by1 - by0;
     if (!canvas.Touches({bx0, by0, w, h})) return;  // outside what this frame redraws
@@ -344,8 +360,10 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
         for (int k = y0 / kBand; k <= y1 / kBand; ++k) ++bandAt_[std::size_t(k) + 1];
     };
     for (const Face& f : order_)
-        bin(corners_[tri[f.index * 3]], corners_[tri[f.index * 3 + 1]], corners_[tri[f.index * 3 + 2]], f.index);
-    for (std::uint32_t t : inks_) bin(pushed_[tri[t * 3]], pushed_[tri[t * 3 + 1]], pushed_[tri[t * 3 + 2]], t | kInkFace);
+        bin(corners_[tri[f.index * 3]], corners_[tri[f.index * 3 + 1]], corners_[tri[f.index * 3 + 2]],
+            f.index);
+    for (std::uint32_t t : inks_)
+        bin(pushed_[tri[t * 3]], pushed_[tri[t * 3 + 1]], pushed_[tri[t * 3 + 2]], t | kInkFace);
     for (int k = 0; k < bands; ++k) bandAt_[std::size_t(k) + 1] += bandAt_[std::size_t(k)];
     banded_.resize(bandAt_.back());
     fillAt_.assign(bandAt_.begin(), bandAt_.end() - 1);
@@ -381,7 +399,8 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
             std::size_t j0 = std::size_t(y * kSuper - top_);
             std::uint32_t* out = small_.row(y);
             int lo = std::numeric_limits<int>::max(), hi = -1;
-            for (std::size_t j = j0; j < j0 + kSuper; ++j) lo = std::min(lo, rowLo_[j]), hi = std::max(hi, rowHi_[j]);
+            for (std::size_t j = j0; j < j0 + kSuper; ++j)
+                lo = std::min(lo, rowLo_[j]), hi = std::max(hi, rowHi_[j]);
             if (hi < lo) {
                 std::fill(out, out + w, 0u);
                 continue;
@@ -459,8 +478,11 @@ void MeshPainter::SortFarFirst() {
         faces_[i] = order_[std::uint32_t(from[i])];
         if (i > 0 && !(faces_[i - 1].depth > faces_[i].depth)) ties = true;
     }
-    if (ties) std::sort(order_.begin(), order_.end(), [](const Face& p, const Face& q) { return p.depth > q.depth; });
-    else order_.swap(faces_);
+    if (ties)
+        std::sort(order_.begin(), order_.end(),
+                  [](const Face& p, const Face& q) { return p.depth > q.depth; });
+    else
+        order_.swap(faces_);
 }
 
 MeshPainter::Painted& MeshPainter::Slot(const Mesh& mesh) {
@@ -486,13 +508,15 @@ bool SameBits(const T& a, const T& b) {
 }  // namespace
 
 // Bit for bit, so that equal inputs are sure to give the same pixels.
-bool MeshPainter::Painted::Same(const Mesh& m, const MeshPlacement& a, Color b, float g, float o, PixelRect c) const {
-    return SameBits(at, a) && SameBits(base, b) && SameBits(gloss, g) && SameBits(outline, o) && SameBits(clip, c) &&
-           SameBits(vertices, m.vertices) && SameBits(normals, m.normals) && SameBits(colors, m.colors) &&
-           SameBits(triangles, m.triangles);
+bool MeshPainter::Painted::Same(const Mesh& m, const MeshPlacement& a, Color b, float g, float o,
+                                PixelRect c) const {
+    return SameBits(at, a) && SameBits(base, b) && SameBits(gloss, g) && SameBits(outline, o) &&
+           SameBits(clip, c) && SameBits(vertices, m.vertices) && SameBits(normals, m.normals) &&
+           SameBits(colors, m.colors) && SameBits(triangles, m.triangles);
 }
 
-void MeshPainter::Painted::Keep(const Mesh& m, const MeshPlacement& a, Color b, float g, float o, PixelRect c) {
+void MeshPainter::Painted::Keep(const Mesh& m, const MeshPlacement& a, Color b, float g, float o,
+                                PixelRect c) {
     mesh = &m;
     vertices = m.vertices, normals = m.normals, colors = m.colors, triangles = m.triangles;
     at = a, base = b, gloss = g, outline = o, clip = c;

@@ -23,7 +23,8 @@ Color LitVertexColor(Vec3 n, Color base, float gloss);
 
 class MeshPainter {
 public:
-    void Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& at, Color base, float gloss, float outlinePx);
+    void Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& at, Color base, float gloss,
+               float outlinePx);
 
 private:
     struct V {
@@ -73,8 +74,8 @@ private:
     std::vector<std::uint32_t> inks_, banded_;  // banded_: each band's entries, in order
     std::vector<std::size_t> bandAt_, fillAt_;  // where each band's entries start
     std::vector<BandSpan> spans_;
-    std::vector<int> rowLo_, rowHi_;  // the samples painted on each row of the layer
-    Raster layer_;  // the samples of the band being painted
+    std::vector<int> rowLo_, rowHi_;       // the samples painted on each row of the layer
+    Raster layer_;                         // the samples of the band being painted
     int rows_ = 0, top_ = 0, bottom_ = 0;  // all the sample rows, and the band's first and last
     std::vector<Painted> painted_;
     std::uint64_t clock_ = 0;

@@ -15,7 +15,9 @@
 
 namespace sw {
 
-SW_COMPONENT(ShowcaseDriver) { t.field("burstEvery", &ShowcaseDriver::burstEvery).method("Tap", &ShowcaseDriver::Tap); }
+SW_COMPONENT(ShowcaseDriver) {
+    t.field("burstEvery", &ShowcaseDriver::burstEvery).method("Tap", &ShowcaseDriver::Tap);
+}
 
 namespace {
 
@@ -34,7 +36,8 @@ std::shared_ptr<Image> MakePicture(int n) {
             float px = float(x) + 0.5f - r, py = float(y) + 0.5f - r;
             // Distance to a rounded square.
             float qx = std::fabs(px) - (r - corner - 1), qy = std::fabs(py) - (r - corner - 1);
-            float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - corner;
+            float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+                      corner;
             float t = float(y) / float(n);
             float cr = 1.0f - 0.35f * t, cg = 0.49f + 0.1f * t, cb = 0.71f + 0.29f * t;  // pink to lilac
             // Bubbles and a highlight.
@@ -53,7 +56,9 @@ std::shared_ptr<Image> MakePicture(int n) {
     return img;
 }
 
-float Wave(float t, float period) { return 0.5f - 0.5f * std::cos(t * 2 * kPi / period); }
+float Wave(float t, float period) {
+    return 0.5f - 0.5f * std::cos(t * 2 * kPi / period);
+}
 
 }  // namespace
 
@@ -66,10 +71,12 @@ void ShowcaseDriver::Start() {
 void ShowcaseDriver::Update() {
     float t = Time::time();
     if (SceneObject* o = FindObject("FillBar"))
-        if (auto* img = o->GetComponent<UIImage>()) img->setFillAmount(std::min(1.0f, std::fmod(t, 4.0f) / 3.2f));
+        if (auto* img = o->GetComponent<UIImage>())
+            img->setFillAmount(std::min(1.0f, std::fmod(t, 4.0f) / 3.2f));
     if (SceneObject* o = FindObject("ClipWindow"))
         if (auto* c = o->GetComponent<ClippedSprite>()) c->clipRect = {0, 0, 1, 0.2f + 0.8f * Wave(t, 3.0f)};
-    Material::Get("ShowcaseScroll").mainTextureOffset = {std::fmod(t * 0.25f, 1.0f), std::fmod(t * 0.15f, 1.0f)};
+    Material::Get("ShowcaseScroll").mainTextureOffset = {std::fmod(t * 0.25f, 1.0f),
+                                                         std::fmod(t * 0.15f, 1.0f)};
     if (SceneObject* o = FindObject("Blob")) {
         float s = 0.07f * std::sin(t * 3.2f);
         o->setLocalScale({1 + s, 1 - s, 1});

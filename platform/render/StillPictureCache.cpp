@@ -16,7 +16,8 @@ constexpr std::size_t kSparePictureBytes = 256u << 10;
 void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& img, const SourceRect& src,
                              const Affine2& m, Tint tint) {
     float ix = std::floor(m.ox), iy = std::floor(m.oy);
-    Key key{&img, img.width, img.height, src.x0, src.y0, src.x1, src.y1, m.ux, m.uy, m.vx, m.vy, m.ox - ix, m.oy - iy};
+    Key key{&img, img.width, img.height, src.x0, src.y0,    src.x1,   src.y1,
+            m.ux, m.uy,      m.vx,       m.vy,   m.ox - ix, m.oy - iy};
     auto found = entries_.find(owner);
     if (found == entries_.end()) {
         if (!spare_.empty()) {
@@ -50,7 +51,8 @@ void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& im
         float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
         for (int i = 0; i < 4; ++i) {
             float x = key.fx + cu[i] * m.ux + cv[i] * m.vx, y = key.fy + cu[i] * m.uy + cv[i] * m.vy;
-            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+            maxY = std::max(maxY, y);
         }
         int x0 = int(std::floor(minX)) - 1, y0 = int(std::floor(minY)) - 1;
         int w = int(std::ceil(maxX)) + 1 - x0, h = int(std::ceil(maxY)) + 1 - y0;
@@ -69,7 +71,8 @@ void StillPictureCache::Draw(Canvas& canvas, const void* owner, const Raster& im
         }
     }
     if (e.picture.valid()) {
-        canvas.Blit(e.picture, {0, 0, e.picture.width, e.picture.height}, int(ix) + e.dx, int(iy) + e.dy, tint);
+        canvas.Blit(e.picture, {0, 0, e.picture.width, e.picture.height}, int(ix) + e.dx, int(iy) + e.dy,
+                    tint);
         return;
     }
     canvas.DrawImage(img, src, m, tint, true);
@@ -85,11 +88,14 @@ void StillPictureCache::EndFrame() {
             e.picture.width = e.picture.height = 0;
             e.picture.pixels.clear();
             // Small pictures keep their memory for the next owner; big ones give it back.
-            if (e.picture.pixels.capacity() * 4 > kSparePictureBytes) std::vector<std::uint32_t>().swap(e.picture.pixels);
+            if (e.picture.pixels.capacity() * 4 > kSparePictureBytes)
+                std::vector<std::uint32_t>().swap(e.picture.pixels);
             auto next = std::next(it);
             if (spare_.capacity() < kSpareEntries) spare_.reserve(kSpareEntries);
-            if (spare_.size() < kSpareEntries) spare_.push_back(entries_.extract(it));
-            else entries_.erase(it);
+            if (spare_.size() < kSpareEntries)
+                spare_.push_back(entries_.extract(it));
+            else
+                entries_.erase(it);
             it = next;
         } else {
             ++it;

@@ -14,7 +14,8 @@ class StillPictureCache {
 public:
     // Draws `img` through `m` for `owner` (a component): from the prepared picture when the
     // owner drew the same picture the same way in the previous frame.
-    void Draw(Canvas& canvas, const void* owner, const Raster& img, const SourceRect& src, const Affine2& m, Tint tint);
+    void Draw(Canvas& canvas, const void* owner, const Raster& img, const SourceRect& src, const Affine2& m,
+              Tint tint);
     // Forgets owners that have not drawn for half a second.
     void EndFrame();
     std::size_t bytes() const { return bytes_; }

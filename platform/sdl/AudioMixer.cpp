@@ -128,7 +128,8 @@ int AudioMixer::Play(const AudioSource& src) {
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                  [&](const Voice& v) {
                                      if (v.channel < 0) return v.endsAt <= now;
-                                     return channelVoice_[std::size_t(v.channel)] != v.id || !Mix_Playing(v.channel);
+                                     return channelVoice_[std::size_t(v.channel)] != v.id ||
+                                            !Mix_Playing(v.channel);
                                  }),
                   voices_.end());
     Voice v;
@@ -191,8 +192,10 @@ void AudioMixer::SetMuted(bool muted) {
 void AudioMixer::SetPaused(bool paused) {
     Settle();
     if (!device_) return;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 }  // namespace sw

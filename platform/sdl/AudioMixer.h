@@ -58,8 +58,8 @@ private:
     };
     struct Voice {
         int id = 0;
-        int channel = -1;     // device channel, or -1 on the game clock
-        double endsAt = 0;    // game-clock end when there is no device (infinity for loops)
+        int channel = -1;   // device channel, or -1 on the game clock
+        double endsAt = 0;  // game-clock end when there is no device (infinity for loops)
     };
     Clip* Find(const std::string& clip);
     bool Open(std::string& why);
@@ -69,9 +69,9 @@ private:
     LogFn log_;
     ClockFn clock_;
     bool device_ = false;
-    bool subsystem_ = false;             // SDL's audio subsystem is ours to quit
-    mutable std::thread opener_;         // OpenDeviceSoon's worker
-    mutable std::string openerWhy_;      // its failure, logged once it is known
+    bool subsystem_ = false;         // SDL's audio subsystem is ours to quit
+    mutable std::thread opener_;     // OpenDeviceSoon's worker
+    mutable std::string openerWhy_;  // its failure, logged once it is known
     std::atomic<bool> openerDone_{false};
     bool muted_ = false;
     int nextId_ = 1;

@@ -4,6 +4,8 @@
 
 namespace sw {
 
-std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) { return std::make_unique<SdlBackend>(options); }
+std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
+    return std::make_unique<SdlBackend>(options);
+}
 
 }  // namespace sw

@@ -52,7 +52,8 @@ void PictureMaker::Run() {
         lock.unlock();
         Made m{order.sprite, {}, false};
         bool rasterised = false;
-        if (!StoredOrRasterised(store_, order.hash, *order.svg, order.w, order.h, m.raster, m.opaque, rasterised))
+        if (!StoredOrRasterised(store_, order.hash, *order.svg, order.w, order.h, m.raster, m.opaque,
+                                rasterised))
             m.raster = Raster{};
         lock.lock();
         made_.push_back(std::move(m));

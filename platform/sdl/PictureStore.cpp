@@ -74,8 +74,10 @@ PictureStore::PictureStore(std::string folder, std::uintmax_t capBytes) : folder
     if (folder_.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    if (ec) folder_.clear();
-    else Trim(capBytes);
+    if (ec)
+        folder_.clear();
+    else
+        Trim(capBytes);
 }
 
 void PictureStore::Trim(std::uintmax_t capBytes) const {
@@ -167,7 +169,8 @@ bool PictureStore::Read(std::uint64_t content, int w, int h, Raster& out, bool& 
     if (ok) {
         // Used now: the trim keeps what is read most recently.
         std::error_code ec;
-        std::filesystem::last_write_time(FileOf(content, w, h), std::filesystem::file_time_type::clock::now(), ec);
+        std::filesystem::last_write_time(FileOf(content, w, h), std::filesystem::file_time_type::clock::now(),
+                                         ec);
     }
     return ok;
 }

@@ -24,12 +24,14 @@ namespace sw {
 
 namespace {
 
-constexpr float kDim = 0.58f;         // colour of a button that cannot be pressed
+constexpr float kDim = 0.58f;           // colour of a button that cannot be pressed
 constexpr float kOutlineUnits = 0.06f;  // ink outline of meshes, as on the sprites
 
 using Frame = SceneRenderer::Frame;
 
-float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 // The nearest button on the object or above it: its press and its dimming apply to the whole
 // button, labels included, unless that button keeps them to its own object.
@@ -50,7 +52,9 @@ Affine2 Map(const Frame& f, float left, float top, const SourceRect& src, float 
     return m;
 }
 
-Tint Dimmed(Color c, float dim) { return Tint::FromColor(c.r * dim, c.g * dim, c.b * dim, c.a); }
+Tint Dimmed(Color c, float dim) {
+    return Tint::FromColor(c.r * dim, c.g * dim, c.b * dim, c.a);
+}
 
 }  // namespace
 
@@ -65,7 +69,12 @@ Frame SceneRenderer::ObjectFrame(const SceneObject& o) const {
         x = x * b->pressScale;
         y = y * b->pressScale;
     }
-    return {cx_ + (p.x - camX_) * ppu_, cy_ - (p.y - camY_) * ppu_, x.x * ppu_, -x.y * ppu_, y.x * ppu_, -y.y * ppu_};
+    return {cx_ + (p.x - camX_) * ppu_,
+            cy_ - (p.y - camY_) * ppu_,
+            x.x * ppu_,
+            -x.y * ppu_,
+            y.x * ppu_,
+            -y.y * ppu_};
 }
 
 void SceneRenderer::Resolve(const Engine& engine) {
@@ -93,13 +102,16 @@ void SceneRenderer::Resolve(const Engine& engine) {
                 const_cast<int&>(s->textureCache) = sprites_.Find(s->sprite, s->textureCache);
                 break;
             }
-            case DrawKind::Particles: sprites_.Find(static_cast<const ParticleSystem*>(c)->sprite); break;
+            case DrawKind::Particles:
+                sprites_.Find(static_cast<const ParticleSystem*>(c)->sprite);
+                break;
             case DrawKind::Text: {
                 auto* t = static_cast<const TextLabel*>(c);
                 text_.Check(t->font, t->bold);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -412,7 +424,8 @@ void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
     Aim(engine, H, vx, vy, vw, vh);
 
     canvas.SetClip({0, 0, canvas.width(), H});
-    PixelRect view{int(std::lround(vx)), int(std::lround(float(H) - vy - vh)), int(std::lround(vw)), int(std::lround(vh))};
+    PixelRect view{int(std::lround(vx)), int(std::lround(float(H) - vy - vh)), int(std::lround(vw)),
+                   int(std::lround(vh))};
     bool letterbox = view.x > 0 || view.y > 0 || view.w < canvas.width() || view.h < H;
     list_.Build(engine);
 
@@ -495,7 +508,8 @@ bool SceneRenderer::CoversView(const PixelRect& view) {
     if (list_.items().empty() || list_.items().front().kind != DrawKind::Sprite) return false;
     auto* s = static_cast<const SpriteRenderer*>(list_.items().front().component);
     Material* mat = s->sharedMaterial();
-    if (s->color.a < 1 || (mat && (mat->mainTextureOffset.x != 0 || mat->mainTextureOffset.y != 0))) return false;
+    if (s->color.a < 1 || (mat && (mat->mainTextureOffset.x != 0 || mat->mainTextureOffset.y != 0)))
+        return false;
     Frame f = ObjectFrame(s->object());
     if (std::fabs(f.axy) > 1e-4f || std::fabs(f.ayx) > 1e-4f) return false;
     int id = sprites_.Find(s->sprite, s->textureCache);
@@ -519,16 +533,19 @@ void SceneRenderer::DrawOne(Canvas& c, const DrawItem& item) {
             auto* s = static_cast<const SpriteRenderer*>(item.component);
             Material* m = s->sharedMaterial();
             DrawSprite(c, s, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), s->flipX,
-                       m && (m->mainTextureOffset.x != 0 || m->mainTextureOffset.y != 0) ? &m->mainTextureOffset : nullptr);
+                       m && (m->mainTextureOffset.x != 0 || m->mainTextureOffset.y != 0)
+                           ? &m->mainTextureOffset
+                           : nullptr);
             break;
         }
         case DrawKind::Toolkit: {
             auto* s = static_cast<const ToolkitSprite*>(item.component);
             if (s->tiled)
-                DrawTiled(c, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), s->dimensions.x,
-                          s->dimensions.y);
+                DrawTiled(c, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim),
+                          s->dimensions.x, s->dimensions.y);
             else
-                DrawSprite(c, s, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), false, nullptr);
+                DrawSprite(c, s, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim),
+                           false, nullptr);
             break;
         }
         case DrawKind::Clipped:
@@ -540,7 +557,8 @@ void SceneRenderer::DrawOne(Canvas& c, const DrawItem& item) {
             ClipRect r;
             if (item.kind == DrawKind::Clipped) {
                 auto* s = static_cast<const ClippedSprite*>(item.component);
-                path = &s->sprite, cache = &const_cast<int&>(s->textureCache), col = s->color, r = s->clipRect;
+                path = &s->sprite, cache = &const_cast<int&>(s->textureCache), col = s->color,
+                r = s->clipRect;
             } else {
                 auto* s = static_cast<const UIImage*>(item.component);
                 path = &s->sprite, cache = &const_cast<int&>(s->textureCache), col = s->color;
@@ -558,9 +576,11 @@ void SceneRenderer::DrawOne(Canvas& c, const DrawItem& item) {
             float y0 = std::clamp(r.y, 0.0f, 1.0f), y1 = std::clamp(r.y + r.height, 0.0f, 1.0f);
             if (x1 <= x0 || y1 <= y0) break;
             float W = float(img->width), Hh = float(img->height);
-            SourceRect src{std::round(x0 * W), std::round((1 - y1) * Hh), std::round(x1 * W), std::round((1 - y0) * Hh)};
+            SourceRect src{std::round(x0 * W), std::round((1 - y1) * Hh), std::round(x1 * W),
+                           std::round((1 - y0) * Hh)};
             float rsx = W / size.x, rsy = Hh / size.y;
-            c.DrawImage(*img, src, Map(f, -size.x / 2 + src.x0 / rsx, size.y / 2 - src.y0 / rsy, src, rsx, rsy),
+            c.DrawImage(*img, src,
+                        Map(f, -size.x / 2 + src.x0 / rsx, size.y / 2 - src.y0 / rsy, src, rsx, rsy),
                         Dimmed(col, dim), false);
             break;
         }
@@ -569,14 +589,20 @@ void SceneRenderer::DrawOne(Canvas& c, const DrawItem& item) {
             DrawRaw(c, *s, f, Dimmed(s->color, dim));
             break;
         }
-        case DrawKind::Text: DrawText(c, *static_cast<const TextLabel*>(item.component), f, dim); break;
-        case DrawKind::Mesh: DrawMesh(c, o, *static_cast<const MeshRenderer*>(item.component), f); break;
-        case DrawKind::Particles: DrawParticles(c, *static_cast<const ParticleSystem*>(item.component)); break;
+        case DrawKind::Text:
+            DrawText(c, *static_cast<const TextLabel*>(item.component), f, dim);
+            break;
+        case DrawKind::Mesh:
+            DrawMesh(c, o, *static_cast<const MeshRenderer*>(item.component), f);
+            break;
+        case DrawKind::Particles:
+            DrawParticles(c, *static_cast<const ParticleSystem*>(item.component));
+            break;
     }
 }
 
-void SceneRenderer::DrawSprite(Canvas& c, const void* owner, int& cache, const std::string& path, const Frame& f,
-                               Tint tint, bool flip, const Vec2* offset) {
+void SceneRenderer::DrawSprite(Canvas& c, const void* owner, int& cache, const std::string& path,
+                               const Frame& f, Tint tint, bool flip, const Vec2* offset) {
     cache = sprites_.Find(path, cache);
     if (cache < 0) return;
     Vec2 size = sprites_.size(cache);
@@ -592,14 +618,18 @@ void SceneRenderer::DrawSprite(Canvas& c, const void* owner, int& cache, const s
     if (!offset) {
         SourceRect src{0, 0, W, H};
         Affine2 m = Map(g, -size.x / 2, size.y / 2, src, rsx, rsy);
-        if (Canvas::TexelForTexel(src, m)) c.DrawImage(*img, src, m, tint, true);
-        else still_.Draw(c, owner, *img, src, m, tint);
+        if (Canvas::TexelForTexel(src, m))
+            c.DrawImage(*img, src, m, tint, true);
+        else
+            still_.Draw(c, owner, *img, src, m, tint);
         return;
     }
     // A scrolling material: the picture wraps round, drawn as up to four cells split at the seam.
     float fx = offset->x - std::floor(offset->x), fy = offset->y - std::floor(offset->y);
     int sx = int(std::lround(fx * W)) % int(W), sy = int(std::lround(fy * H)) % int(H);
-    struct Span { float tex0, tex1, at; };
+    struct Span {
+        float tex0, tex1, at;
+    };
     Span cols[2] = {{float(sx), W, 0}, {0, float(sx), W - float(sx)}};
     // Texture v runs upwards: an offset moves rows from the bottom to the top.
     Span rows[2] = {{0, H - float(sy), float(sy)}, {H - float(sy), H, 0}};
@@ -608,14 +638,15 @@ void SceneRenderer::DrawSprite(Canvas& c, const void* owner, int& cache, const s
         for (const Span& row : rows) {
             if (row.tex1 <= row.tex0) continue;
             SourceRect src{col.tex0, row.tex0, col.tex1, row.tex1};
-            c.DrawImage(*img, src, Map(g, -size.x / 2 + col.at / rsx, size.y / 2 - row.at / rsy, src, rsx, rsy), tint,
+            c.DrawImage(*img, src,
+                        Map(g, -size.x / 2 + col.at / rsx, size.y / 2 - row.at / rsy, src, rsx, rsy), tint,
                         false);
         }
     }
 }
 
-void SceneRenderer::DrawTiled(Canvas& c, int& cache, const std::string& path, const Frame& f, Tint tint, float dx,
-                              float dy) {
+void SceneRenderer::DrawTiled(Canvas& c, int& cache, const std::string& path, const Frame& f, Tint tint,
+                              float dx, float dy) {
     cache = sprites_.Find(path, cache);
     if (cache < 0 || dx <= 0 || dy <= 0) return;
     Vec2 size = sprites_.size(cache);
@@ -683,7 +714,8 @@ void SceneRenderer::DrawText(Canvas& c, const TextLabel& t, const Frame& f, floa
     if (!pic || !pic->fill.valid()) return;
     float w = float(pic->fill.width) / rs;
     float left = align < 0 ? 0 : align > 0 ? -w : -w / 2;
-    int lines = pic->lineSkip > 0 ? std::max(1, int(std::lround(float(pic->fill.height) / float(pic->lineSkip)))) : 1;
+    int lines =
+        pic->lineSkip > 0 ? std::max(1, int(std::lround(float(pic->fill.height) / float(pic->lineSkip)))) : 1;
     // The first line's capitals sit centred on the object; more lines grow evenly both ways.
     float top = -t.size / 2 + float(pic->ascent) / rs + float(lines - 1) * float(pic->lineSkip) / (2 * rs);
     if (pic->outline.valid()) {
@@ -709,7 +741,8 @@ void SceneRenderer::DrawRaw(Canvas& c, const RawImage& r, const Frame& f, Tint t
     slot.lastFrame = frame_;
     float W = float(slot.raster.width), H = float(slot.raster.height);
     SourceRect src{0, 0, W, H};
-    c.DrawImage(slot.raster, src, Map(f, -r.size.x / 2, r.size.y / 2, src, W / r.size.x, H / r.size.y), tint, false);
+    c.DrawImage(slot.raster, src, Map(f, -r.size.x / 2, r.size.y / 2, src, W / r.size.x, H / r.size.y), tint,
+                false);
 }
 
 void SceneRenderer::DrawMesh(Canvas& c, const SceneObject& o, const MeshRenderer& m, const Frame& f) {

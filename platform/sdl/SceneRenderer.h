@@ -62,10 +62,11 @@ private:
     PixelRect Box(const DrawItem& item, const Frame& f);
     void MarkParticles(const class ParticleSystem& ps);
     std::uint64_t Generations() const;
-    void DrawSprite(Canvas& c, const void* owner, int& cache, const std::string& path, const Frame& f, Tint tint,
-                    bool flip, const Vec2* offset);
+    void DrawSprite(Canvas& c, const void* owner, int& cache, const std::string& path, const Frame& f,
+                    Tint tint, bool flip, const Vec2* offset);
     void DrawOne(Canvas& c, const DrawItem& item);
-    void DrawTiled(Canvas& c, int& cache, const std::string& path, const Frame& f, Tint tint, float dx, float dy);
+    void DrawTiled(Canvas& c, int& cache, const std::string& path, const Frame& f, Tint tint, float dx,
+                   float dy);
     void DrawParticles(Canvas& c, const class ParticleSystem& ps);
     void DrawText(Canvas& c, const class TextLabel& t, const Frame& f, float dim);
     void DrawRaw(Canvas& c, const class RawImage& r, const Frame& f, Tint tint);

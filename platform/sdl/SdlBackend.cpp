@@ -10,8 +10,8 @@
 #include "platform/Engine.h"
 #include "platform/ImageEncode.h"
 #include "platform/sdl/AudioMixer.h"
-#include "platform/sdl/PictureStore.h"
 #include "platform/sdl/PictureMaker.h"
+#include "platform/sdl/PictureStore.h"
 #include "platform/sdl/ScenePreparer.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SpriteCache.h"
@@ -26,10 +26,15 @@ namespace {
 int LifecycleFilter(void* self, SDL_Event* e) {
     switch (e->type) {
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: static_cast<SdlBackend*>(self)->OnAppLifecycle(true); break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            static_cast<SdlBackend*>(self)->OnAppLifecycle(true);
+            break;
         case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND: static_cast<SdlBackend*>(self)->OnAppLifecycle(false); break;
-        default: break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            static_cast<SdlBackend*>(self)->OnAppLifecycle(false);
+            break;
+        default:
+            break;
     }
     return 1;
 }
@@ -89,7 +94,8 @@ bool SdlBackend::Init(Engine& engine) {
     sprites_->SetStore(pictures_.get());
     text_ = std::make_unique<TextCache>(options_.assetsDir, log);
     scene_ = std::make_unique<SceneRenderer>(*sprites_, *text_);
-    audio_ = std::make_unique<AudioMixer>(options_.assetsDir, log, [&engine] { return double(engine.time()); });
+    audio_ =
+        std::make_unique<AudioMixer>(options_.assetsDir, log, [&engine] { return double(engine.time()); });
     canvas_.Resize(std::max(1, options_.width), std::max(1, options_.height));
     if (options_.headless) return true;  // no window, no device: frames are drawn on request
 
@@ -154,7 +160,9 @@ void SdlBackend::ResizeOffscreen(int w, int h) {
     if (!window_) canvas_.Resize(std::max(1, w), std::max(1, h));
 }
 
-void SdlBackend::OnAppLifecycle(bool background) { lifecycleAway_ = background; }
+void SdlBackend::OnAppLifecycle(bool background) {
+    lifecycleAway_ = background;
+}
 
 void SdlBackend::ToPixels(float wx, float wy, InputState& in) const {
     int ww = 1, wh = 1, pw, ph;
@@ -166,20 +174,31 @@ void SdlBackend::ToPixels(float wx, float wy, InputState& in) const {
 
 void SdlBackend::HandleEvent(const SDL_Event& e, InputState& in, bool& quit) {
     switch (e.type) {
-        case SDL_QUIT: quit = true; break;
+        case SDL_QUIT:
+            quit = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focusLost_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focusLost_ = false;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimised_ = false;
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     scene_->Invalidate();
                     break;
-                default: break;
+                default:
+                    break;
             }
             windowAway_ = focusLost_ || minimised_;
             break;
@@ -219,7 +238,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& in, bool& quit) {
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.backReleased = true;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -321,8 +341,8 @@ void SdlBackend::PresentToSurface() {
     if (!frameSurface_ || frameSurface_->pixels != r.pixels.data() || frameSurface_->w != r.width ||
         frameSurface_->h != r.height || frameSurface_->format->format != format) {
         if (frameSurface_) SDL_FreeSurface(frameSurface_);
-        frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(r.pixels.data(), r.width, r.height, 32,
-                                                           r.width * 4, format);
+        frameSurface_ =
+            SDL_CreateRGBSurfaceWithFormatFrom(r.pixels.data(), r.width, r.height, 32, r.width * 4, format);
         if (!frameSurface_) return;
         SDL_SetSurfaceBlendMode(frameSurface_, SDL_BLENDMODE_NONE);
     }
@@ -360,11 +380,15 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     return CaptureFrame(img) && SavePng(img, path);
 }
 
-int SdlBackend::PlaySound(const AudioSource& src) { return audio_ ? audio_->Play(src) : -1; }
+int SdlBackend::PlaySound(const AudioSource& src) {
+    return audio_ ? audio_->Play(src) : -1;
+}
 void SdlBackend::StopSound(int voice) {
     if (audio_) audio_->Stop(voice);
 }
-bool SdlBackend::IsPlaying(int voice) const { return audio_ && audio_->IsPlaying(voice); }
+bool SdlBackend::IsPlaying(int voice) const {
+    return audio_ && audio_->IsPlaying(voice);
+}
 void SdlBackend::SetMuted(bool muted) {
     if (audio_) audio_->SetMuted(muted);
 }

@@ -80,14 +80,14 @@ private:
     std::unique_ptr<PictureStore> pictures_;
     std::unique_ptr<PictureMaker> maker_;
     std::vector<std::pair<std::string, float>> art_;  // drawn outside scene files
-    std::unique_ptr<ScenePreparer> preparer_;  // windowed only
-    std::string shownScene_;                   // the scene whose successor is being prepared
+    std::unique_ptr<ScenePreparer> preparer_;         // windowed only
+    std::string shownScene_;                          // the scene whose successor is being prepared
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<AudioMixer> audio_;
     Canvas canvas_;
-    bool windowAway_ = false;                // unfocused or minimised (main thread)
+    bool windowAway_ = false;                 // unfocused or minimised (main thread)
     std::atomic<bool> lifecycleAway_{false};  // the system sent the app to the background
     bool focusLost_ = false, minimised_ = false;
     bool audioPaused_ = false;

@@ -2,14 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "platform/sdl/PictureMaker.h"
 #include "platform/sdl/PictureStore.h"
@@ -21,13 +20,13 @@ namespace sw {
 namespace {
 
 constexpr std::size_t kMaxFileBytes = 4u << 20;
-constexpr std::size_t kMaxBytes = 64u << 20;   // all rasters together
-constexpr long kFramePixels = 200000;          // new sizes per frame (about 10 ms) once a near one exists
+constexpr std::size_t kMaxBytes = 64u << 20;  // all rasters together
+constexpr long kFramePixels = 200000;         // new sizes per frame (about 10 ms) once a near one exists
 constexpr int kMaxSide = kMaxSvgSide;
-constexpr float kMaxDeclared = 16384;          // SVG units (164 world units): far beyond any screen
+constexpr float kMaxDeclared = 16384;  // SVG units (164 world units): far beyond any screen
 constexpr std::size_t kLevelsPerSprite = 6;
-constexpr float kTolerance = 0.04f;            // a picture this close in scale is used as it is
-constexpr float kExactTolerance = 1e-4f;       // ... and this close when every size is made now
+constexpr float kTolerance = 0.04f;             // a picture this close in scale is used as it is
+constexpr float kExactTolerance = 1e-4f;        // ... and this close when every size is made now
 constexpr std::size_t kKeepPixels = 256 * 256;  // pictures this small are kept while idle
 constexpr std::uint64_t kIdleFrames = 300;      // about five seconds
 
@@ -86,7 +85,8 @@ bool AttrNumber(const std::string& tag, const char* name, float& out) {
 
 }  // namespace
 
-SpriteCache::SpriteCache(std::string assetsDir, LogFn log) : assets_(std::move(assetsDir)), log_(std::move(log)) {}
+SpriteCache::SpriteCache(std::string assetsDir, LogFn log)
+    : assets_(std::move(assetsDir)), log_(std::move(log)) {}
 
 bool SpriteCache::SvgSize(const std::string& text, float& w, float& h) {
     std::size_t start = text.find("<svg");
@@ -148,7 +148,8 @@ int SpriteCache::Load(const std::string& path) {
         e.data = std::make_shared<const std::string>(std::move(data));
         // Rasterise once now, so a document the reader rejects is reported at once.
         Level probe;
-        if (!Rasterise(e, 100.0f * std::min(1.0f, 256.0f / std::max(w, h)), probe)) return fail("the SVG cannot be drawn");
+        if (!Rasterise(e, 100.0f * std::min(1.0f, 256.0f / std::max(w, h)), probe))
+            return fail("the SVG cannot be drawn");
         probe.lastUsed = frame_;
         bytes_ += probe.raster.bytes();
         e.levels.push_back(std::move(probe));

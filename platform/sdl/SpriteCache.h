@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/Math.h"
-#include "platform/sdl/PictureMaker.h"
 #include "platform/render/Raster.h"
+#include "platform/sdl/PictureMaker.h"
 
 namespace sw {
 
@@ -61,7 +61,7 @@ private:
         bool svg = false;
         bool broken = false;
         std::shared_ptr<const std::string> data;  // the SVG text, kept for re-rasterising
-        std::uint64_t hash = 0;  // of data, naming its pictures in the store
+        std::uint64_t hash = 0;                   // of data, naming its pictures in the store
         Vec2 size;
         std::vector<Level> levels;
         bool asked = false;  // a size is being made off the frame
@@ -79,7 +79,7 @@ private:
     std::unordered_map<std::string, int> byPath_;
     std::uint64_t frame_ = 0;
     std::size_t bytes_ = 0;
-    long budget_ = 0;  // pixels that may still be rasterised this frame
+    long budget_ = 0;     // pixels that may still be rasterised this frame
     bool exact_ = false;  // this frame makes every picture at its exact size
     int rasterisations_ = 0;
     int picturesMade_ = 0;

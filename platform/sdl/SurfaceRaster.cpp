@@ -6,7 +6,9 @@
 namespace sw {
 
 bool SurfaceToRaster(SDL_Surface* s, Raster& out, int w, int h) {
-    SDL_Surface* c = s->format->format == SDL_PIXELFORMAT_ABGR8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_Surface* c = s->format->format == SDL_PIXELFORMAT_ABGR8888
+                         ? s
+                         : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
     if (!c) return false;
     w = std::min(w, c->w);
     h = std::min(h, c->h);
@@ -25,7 +27,8 @@ bool SurfaceToRaster(SDL_Surface* s, Raster& out, int w, int h) {
 void ImageToRaster(const Image& img, Raster& out) {
     out.Resize(img.width, img.height);
     const std::uint8_t* p = img.rgba.data();
-    for (std::size_t i = 0; i < out.pixels.size(); ++i, p += 4) out.pixels[i] = p[3] ? Premultiply(p[0], p[1], p[2], p[3]) : 0;
+    for (std::size_t i = 0; i < out.pixels.size(); ++i, p += 4)
+        out.pixels[i] = p[3] ? Premultiply(p[0], p[1], p[2], p[3]) : 0;
 }
 
 void RasterToImage(const Raster& r, Image& out) {

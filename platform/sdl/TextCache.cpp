@@ -42,7 +42,8 @@ TTF_Font* TextCache::Open(const std::string& file, int px, Face*& face) {
         if (rw) SDL_RWclose(rw);
         if (face->data.empty()) {
             face->broken = true;
-            log_("font \"fonts/" + file + "\" could not be loaded: " + (rw ? "cannot be read" : "no such file"));
+            log_("font \"fonts/" + file +
+                 "\" could not be loaded: " + (rw ? "cannot be read" : "no such file"));
             return nullptr;
         }
     }
@@ -89,7 +90,9 @@ const TextPicture* TextCache::Get(const std::string& text, const std::string& fo
     Key key{text, file, px, outlinePx, align};
     TTF_Font* f = Open(file, px, face);
     if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, align < 0 ? TTF_WRAPPED_ALIGN_LEFT : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+    TTF_SetFontWrappedAlign(f, align < 0   ? TTF_WRAPPED_ALIGN_LEFT
+                               : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                           : TTF_WRAPPED_ALIGN_CENTER);
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
     if (!fill) return nullptr;

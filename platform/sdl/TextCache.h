@@ -33,8 +33,8 @@ public:
 
     // `font` is a file under assets/fonts (empty: the default); capPx the height of capitals.
     // Nullptr when the font is unusable (logged once) or the text renders empty.
-    const TextPicture* Get(const std::string& text, const std::string& font, bool bold, float capPx, int outlinePx,
-                           int align);
+    const TextPicture* Get(const std::string& text, const std::string& font, bool bold, float capPx,
+                           int outlinePx, int align);
     // Opens the font without drawing (headless frames): a bad file is reported when first named.
     bool Check(const std::string& font, bool bold);
     std::size_t bytes() const { return bytes_; }

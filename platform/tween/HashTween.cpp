@@ -11,10 +11,18 @@ bool StartRequest(SceneObject* obj, HashTweenSystem::Request r) {
 }
 }  // namespace
 
-bool HashTween::MoveTo(SceneObject* obj, const MoveToArgs& args) { return StartRequest(obj, args); }
-bool HashTween::RotateTo(SceneObject* obj, const RotateToArgs& args) { return StartRequest(obj, args); }
-bool HashTween::ScaleTo(SceneObject* obj, const ScaleToArgs& args) { return StartRequest(obj, args); }
-bool HashTween::ShakePosition(SceneObject* obj, const ShakeArgs& args) { return StartRequest(obj, args); }
+bool HashTween::MoveTo(SceneObject* obj, const MoveToArgs& args) {
+    return StartRequest(obj, args);
+}
+bool HashTween::RotateTo(SceneObject* obj, const RotateToArgs& args) {
+    return StartRequest(obj, args);
+}
+bool HashTween::ScaleTo(SceneObject* obj, const ScaleToArgs& args) {
+    return StartRequest(obj, args);
+}
+bool HashTween::ShakePosition(SceneObject* obj, const ShakeArgs& args) {
+    return StartRequest(obj, args);
+}
 
 bool HashTween::DialTurn(SceneObject* dial) {
     return RotateTo(dial, {.z = -1600.0f, .time = 2, .delay = 0.1f, .easeType = Ease::Linear});

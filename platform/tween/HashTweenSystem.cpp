@@ -17,26 +17,47 @@ enum : std::uint8_t { kMove, kRotate, kScale, kShake };
 std::uint8_t NamedAxes(const std::optional<Vec3>& whole, const std::optional<float>& x,
                        const std::optional<float>& y, const std::optional<float>& z, Vec3& out) {
     std::uint8_t mask = 0;
-    if (whole) { out = *whole; mask = 7; }
-    if (x) { out.x = *x; mask |= 1; }
-    if (y) { out.y = *y; mask |= 2; }
-    if (z) { out.z = *z; mask |= 4; }
+    if (whole) {
+        out = *whole;
+        mask = 7;
+    }
+    if (x) {
+        out.x = *x;
+        mask |= 1;
+    }
+    if (y) {
+        out.y = *y;
+        mask |= 2;
+    }
+    if (z) {
+        out.z = *z;
+        mask |= 4;
+    }
     return mask;
 }
 
 Vec3 Read(const SceneObject& o, std::uint8_t kind, bool local) {
     switch (kind) {
-    case kRotate: return local ? o.localEulerAngles() : o.eulerAngles();
-    case kScale: return o.localScale();
-    default: return local ? o.localPosition() : o.position();
+        case kRotate:
+            return local ? o.localEulerAngles() : o.eulerAngles();
+        case kScale:
+            return o.localScale();
+        default:
+            return local ? o.localPosition() : o.position();
     }
 }
 
 void Write(SceneObject& o, std::uint8_t kind, bool local, Vec3 v) {
     switch (kind) {
-    case kRotate: local ? o.setLocalEulerAngles(v) : o.setEulerAngles(v); break;
-    case kScale: o.setLocalScale(v); break;
-    default: local ? o.setLocalPosition(v) : o.setPosition(v); break;
+        case kRotate:
+            local ? o.setLocalEulerAngles(v) : o.setEulerAngles(v);
+            break;
+        case kScale:
+            o.setLocalScale(v);
+            break;
+        default:
+            local ? o.setLocalPosition(v) : o.setPosition(v);
+            break;
     }
 }
 
@@ -57,7 +78,9 @@ inline void Place(SceneObject& o, const Item& it, float e, bool end) {
 
 }  // namespace
 
-HashTweenSystem::HashTweenSystem() { SlotPool::Reserve(256, items_, cold_, requests_); }
+HashTweenSystem::HashTweenSystem() {
+    SlotPool::Reserve(256, items_, cold_, requests_);
+}
 
 bool HashTweenSystem::Start(SceneObject* obj, Request request) {
     if (!obj || obj->destroyed()) return false;
@@ -65,7 +88,7 @@ bool HashTweenSystem::Start(SceneObject* obj, Request request) {
     if (auto f = byObject_.find(obj); f != byObject_.end()) {
         if (std::int32_t old = f->second.of[kind]; old >= 0) {
             if (requests_[std::size_t(old)] == request) return false;  // equal: the running one goes on
-            Free(std::uint32_t(old));  // may erase the entry
+            Free(std::uint32_t(old));                                  // may erase the entry
         }
     }
     const std::uint32_t slot = slots_.Take(items_, cold_, requests_);
@@ -196,15 +219,21 @@ void HashTweenSystem::Begin(Item& it, Cold& c) {
     }
     const float e = end ? 1.0f : it.ease == Ease::Linear ? u : Evaluate(it.ease, u);
     switch (it.kind) {
-    case kRotate:
-        if (it.local) Place<&SceneObject::localEulerAngles, &SceneObject::setLocalEulerAngles>(o, it, e, end);
-        else Place<&SceneObject::eulerAngles, &SceneObject::setEulerAngles>(o, it, e, end);
-        break;
-    case kScale: Place<&SceneObject::localScale, &SceneObject::setLocalScale>(o, it, e, end); break;
-    default:
-        if (it.local) Place<&SceneObject::localPosition, &SceneObject::setLocalPosition>(o, it, e, end);
-        else Place<&SceneObject::position, &SceneObject::setPosition>(o, it, e, end);
-        break;
+        case kRotate:
+            if (it.local)
+                Place<&SceneObject::localEulerAngles, &SceneObject::setLocalEulerAngles>(o, it, e, end);
+            else
+                Place<&SceneObject::eulerAngles, &SceneObject::setEulerAngles>(o, it, e, end);
+            break;
+        case kScale:
+            Place<&SceneObject::localScale, &SceneObject::setLocalScale>(o, it, e, end);
+            break;
+        default:
+            if (it.local)
+                Place<&SceneObject::localPosition, &SceneObject::setLocalPosition>(o, it, e, end);
+            else
+                Place<&SceneObject::position, &SceneObject::setPosition>(o, it, e, end);
+            break;
     }
 }
 
@@ -217,7 +246,10 @@ void HashTweenSystem::Update(float dt, float) {
         if (i + kPrefetchAhead < n)
             if (const SceneObject* next = items_[i + kPrefetchAhead].obj) PrefetchObject(next);
         if (!it.obj) continue;
-        if (it.obj->destroyed()) { Free(i); continue; }  // paused ones too
+        if (it.obj->destroyed()) {
+            Free(i);
+            continue;
+        }  // paused ones too
         if (it.paused || it.bornFrame == frame) continue;
         it.elapsed += double(dt);
         double t = it.elapsed - double(it.delay);
@@ -229,7 +261,8 @@ void HashTweenSystem::Update(float dt, float) {
             Apply(it, cold_[i], end ? 1.0f : float(t) * it.invDuration, end);
             if (end) {
                 if (SceneObject* target = cold_[i].target) {
-                    std::string method = std::visit([](auto& a) { return std::move(a.onComplete); }, requests_[i]);
+                    std::string method =
+                        std::visit([](auto& a) { return std::move(a.onComplete); }, requests_[i]);
                     due_.Add({target, std::move(method)});
                 }
                 Free(i);
@@ -263,7 +296,10 @@ void HashTweenSystem::OnSceneUnload() {
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
         Item& it = items_[i];
         if (!it.obj) continue;
-        if (!Engine::Kept(it.obj)) { Free(i); continue; }
+        if (!Engine::Kept(it.obj)) {
+            Free(i);
+            continue;
+        }
         SceneObject*& target = cold_[i].target;
         if (target && !Engine::Kept(target)) target = nullptr;  // its scene is gone
     }

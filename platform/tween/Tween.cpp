@@ -12,24 +12,38 @@ Tween StartTween(SceneObject* obj, Kind kind, Vec3 target, float duration) {
 }
 }  // namespace
 
-Tween Tween::Move(SceneObject* obj, Vec3 target, float duration) { return StartTween(obj, Kind::Move, target, duration); }
-Tween Tween::MoveX(SceneObject* obj, float x, float duration) { return StartTween(obj, Kind::MoveX, {x, 0, 0}, duration); }
-Tween Tween::MoveY(SceneObject* obj, float y, float duration) { return StartTween(obj, Kind::MoveY, {0, y, 0}, duration); }
+Tween Tween::Move(SceneObject* obj, Vec3 target, float duration) {
+    return StartTween(obj, Kind::Move, target, duration);
+}
+Tween Tween::MoveX(SceneObject* obj, float x, float duration) {
+    return StartTween(obj, Kind::MoveX, {x, 0, 0}, duration);
+}
+Tween Tween::MoveY(SceneObject* obj, float y, float duration) {
+    return StartTween(obj, Kind::MoveY, {0, y, 0}, duration);
+}
 Tween Tween::LocalMoveX(SceneObject* obj, float x, float duration) {
     return StartTween(obj, Kind::LocalMoveX, {x, 0, 0}, duration);
 }
 Tween Tween::LocalMoveY(SceneObject* obj, float y, float duration) {
     return StartTween(obj, Kind::LocalMoveY, {0, y, 0}, duration);
 }
-Tween Tween::Rotate(SceneObject* obj, Vec3 euler, float duration) { return StartTween(obj, Kind::Rotate, euler, duration); }
+Tween Tween::Rotate(SceneObject* obj, Vec3 euler, float duration) {
+    return StartTween(obj, Kind::Rotate, euler, duration);
+}
 Tween Tween::LocalRotate(SceneObject* obj, Vec3 euler, float duration) {
     return StartTween(obj, Kind::LocalRotate, euler, duration);
 }
-Tween Tween::Scale(SceneObject* obj, Vec3 scale, float duration) { return StartTween(obj, Kind::Scale, scale, duration); }
+Tween Tween::Scale(SceneObject* obj, Vec3 scale, float duration) {
+    return StartTween(obj, Kind::Scale, scale, duration);
+}
 
 Tween Tween::PunchPosition(SceneObject* obj, Vec3 punch, float duration, int vibrato, float elasticity) {
     Tween t = StartTween(obj, Kind::Punch, punch, duration);
-    if (t.gen_) TweenSystem::Current()->SetShape(t, float(vibrato), elasticity < 0 ? 0 : elasticity > 1 ? 1 : elasticity);
+    if (t.gen_)
+        TweenSystem::Current()->SetShape(t, float(vibrato),
+                                         elasticity < 0   ? 0
+                                         : elasticity > 1 ? 1
+                                                          : elasticity);
     return t;
 }
 

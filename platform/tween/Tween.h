@@ -26,15 +26,15 @@ public:
     Tween() = default;  // an empty handle: every option is ignored
 
     // --- starting (a null object gives an empty handle) ---
-    static Tween Move(SceneObject* obj, Vec3 target, float duration);      // world position
-    static Tween MoveX(SceneObject* obj, float x, float duration);          // world x only
-    static Tween MoveY(SceneObject* obj, float y, float duration);          // world y only
+    static Tween Move(SceneObject* obj, Vec3 target, float duration);  // world position
+    static Tween MoveX(SceneObject* obj, float x, float duration);     // world x only
+    static Tween MoveY(SceneObject* obj, float y, float duration);     // world y only
     static Tween LocalMoveX(SceneObject* obj, float x, float duration);
     static Tween LocalMoveY(SceneObject* obj, float y, float duration);
     // Euler angles in degrees, each axis the shortest way (350 -> 10 turns +20).
     static Tween Rotate(SceneObject* obj, Vec3 euler, float duration);
     static Tween LocalRotate(SceneObject* obj, Vec3 euler, float duration);
-    static Tween Scale(SceneObject* obj, Vec3 scale, float duration);       // local scale
+    static Tween Scale(SceneObject* obj, Vec3 scale, float duration);  // local scale
     // Swings about the start position toward `punch` and back: `vibrato` swings over the
     // duration; elasticity 0 stays on the punch side, 1 swings as far the other way.
     // Ends exactly where it started. World space; other motion of the object still adds up.

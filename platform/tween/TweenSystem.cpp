@@ -25,11 +25,15 @@ float ShortestDelta(float from, float to) {
     return d;
 }
 
-bool OwnerLive(const Component* c) { return !c->destroyed() && !c->object().destroyed(); }
+bool OwnerLive(const Component* c) {
+    return !c->destroyed() && !c->object().destroyed();
+}
 
 }  // namespace
 
-TweenSystem::TweenSystem() { SlotPool::Reserve(256, items_, shapes_, callbacks_); }
+TweenSystem::TweenSystem() {
+    SlotPool::Reserve(256, items_, shapes_, callbacks_);
+}
 
 Tween TweenSystem::Start(SceneObject* obj, Kind kind, Vec3 target, float duration) {
     if (!obj || obj->destroyed()) return {};
@@ -57,7 +61,10 @@ const TweenSystem::Item* TweenSystem::Find(Tween h) const {
 }
 
 void TweenSystem::SetShape(Tween h, float a, float b) {
-    if (Find(h)) { shapes_[h.slot_].a = a; shapes_[h.slot_].b = b; }
+    if (Find(h)) {
+        shapes_[h.slot_].a = a;
+        shapes_[h.slot_].b = b;
+    }
 }
 void TweenSystem::SetDelay(Tween h, float seconds) {
     if (Item* it = Find(h); it && !it->started) it->delay = std::max(0.0f, seconds);
@@ -71,12 +78,17 @@ void TweenSystem::SetCallback(Tween h, Component* owner, std::function<void()> f
 void TweenSystem::Kill(Tween h) {
     if (Find(h)) Free(h.slot_);
 }
-bool TweenSystem::IsActive(Tween h) const { return Find(h) != nullptr; }
+bool TweenSystem::IsActive(Tween h) const {
+    return Find(h) != nullptr;
+}
 
 int TweenSystem::KillAll(const SceneObject* obj) {
     int n = 0;
     for (std::uint32_t i = 0; i < items_.size(); ++i)
-        if (obj && items_[i].obj == obj) { Free(i); ++n; }
+        if (obj && items_[i].obj == obj) {
+            Free(i);
+            ++n;
+        }
     return n;
 }
 
@@ -90,29 +102,34 @@ void TweenSystem::Begin(Item& it, Shape& sh) {
     SceneObject& o = *it.obj;
     it.started = true;
     switch (it.kind) {
-    case Kind::Move: case Kind::MoveX: case Kind::MoveY: case Kind::Jump:
-        it.from = o.position();
-        it.to = sh.target;
-        break;
-    case Kind::LocalMoveX: case Kind::LocalMoveY:
-        it.from = o.localPosition();
-        it.to = sh.target;
-        break;
-    case Kind::Rotate: case Kind::LocalRotate: {
-        it.from = it.kind == Kind::Rotate ? o.eulerAngles() : o.localEulerAngles();
-        Vec3 t = sh.target;
-        it.to = {it.from.x + ShortestDelta(it.from.x, t.x), it.from.y + ShortestDelta(it.from.y, t.y),
-                 it.from.z + ShortestDelta(it.from.z, t.z)};
-        break;
-    }
-    case Kind::Scale:
-        it.from = o.localScale();
-        it.to = sh.target;
-        break;
-    case Kind::Punch:
-        it.from = o.position();  // the resting place, carried along by other motion
-        sh.last = it.from;
-        break;
+        case Kind::Move:
+        case Kind::MoveX:
+        case Kind::MoveY:
+        case Kind::Jump:
+            it.from = o.position();
+            it.to = sh.target;
+            break;
+        case Kind::LocalMoveX:
+        case Kind::LocalMoveY:
+            it.from = o.localPosition();
+            it.to = sh.target;
+            break;
+        case Kind::Rotate:
+        case Kind::LocalRotate: {
+            it.from = it.kind == Kind::Rotate ? o.eulerAngles() : o.localEulerAngles();
+            Vec3 t = sh.target;
+            it.to = {it.from.x + ShortestDelta(it.from.x, t.x), it.from.y + ShortestDelta(it.from.y, t.y),
+                     it.from.z + ShortestDelta(it.from.z, t.z)};
+            break;
+        }
+        case Kind::Scale:
+            it.from = o.localScale();
+            it.to = sh.target;
+            break;
+        case Kind::Punch:
+            it.from = o.position();  // the resting place, carried along by other motion
+            sh.last = it.from;
+            break;
     }
 }
 
@@ -121,40 +138,71 @@ void TweenSystem::Begin(Item& it, Shape& sh) {
     SceneObject& o = *it.obj;
     float e = end ? 1.0f : it.ease == Ease::Linear ? u : Evaluate(it.ease, u);
     switch (it.kind) {
-    case Kind::Move: o.setPosition(end ? it.to : Lerp(it.from, it.to, e)); break;
-    case Kind::MoveX: { Vec3 p = o.position(); p.x = end ? it.to.x : Lerp(it.from.x, it.to.x, e); o.setPosition(p); break; }
-    case Kind::MoveY: { Vec3 p = o.position(); p.y = end ? it.to.y : Lerp(it.from.y, it.to.y, e); o.setPosition(p); break; }
-    case Kind::LocalMoveX: { Vec3 p = o.localPosition(); p.x = end ? it.to.x : Lerp(it.from.x, it.to.x, e); o.setLocalPosition(p); break; }
-    case Kind::LocalMoveY: { Vec3 p = o.localPosition(); p.y = end ? it.to.y : Lerp(it.from.y, it.to.y, e); o.setLocalPosition(p); break; }
-    case Kind::Rotate: o.setEulerAngles(end ? sh.target : Lerp(it.from, it.to, e)); break;
-    case Kind::LocalRotate: o.setLocalEulerAngles(end ? sh.target : Lerp(it.from, it.to, e)); break;
-    case Kind::Scale: o.setLocalScale(end ? it.to : Lerp(it.from, it.to, e)); break;
-    case Kind::Punch: {
-        // Follow whatever else moved the object since our last write.
-        Vec3 now = o.position();
-        if (!(now == sh.last)) it.from += now - sh.last;
-        Vec3 p = it.from;
-        if (!end) {
-            // Swings on raw time: a spring looks wrong when eased.
-            int swings = std::max(1, int(sh.a));
-            float s = std::sin(kPi * float(swings) * u);
-            if (s < 0) s *= sh.b;
-            p += sh.target * (s * (1 - u));
+        case Kind::Move:
+            o.setPosition(end ? it.to : Lerp(it.from, it.to, e));
+            break;
+        case Kind::MoveX: {
+            Vec3 p = o.position();
+            p.x = end ? it.to.x : Lerp(it.from.x, it.to.x, e);
+            o.setPosition(p);
+            break;
         }
-        o.setPosition(p);
-        sh.last = p;
-        break;
-    }
-    case Kind::Jump: {
-        if (end) { o.setPosition(it.to); break; }
-        Vec3 p = Lerp(it.from, it.to, e);
-        int hops = std::max(1, int(sh.b));
-        float f = u * float(hops);
-        f -= std::floor(f);
-        p.y += sh.a * 4 * f * (1 - f);
-        o.setPosition(p);
-        break;
-    }
+        case Kind::MoveY: {
+            Vec3 p = o.position();
+            p.y = end ? it.to.y : Lerp(it.from.y, it.to.y, e);
+            o.setPosition(p);
+            break;
+        }
+        case Kind::LocalMoveX: {
+            Vec3 p = o.localPosition();
+            p.x = end ? it.to.x : Lerp(it.from.x, it.to.x, e);
+            o.setLocalPosition(p);
+            break;
+        }
+        case Kind::LocalMoveY: {
+            Vec3 p = o.localPosition();
+            p.y = end ? it.to.y : Lerp(it.from.y, it.to.y, e);
+            o.setLocalPosition(p);
+            break;
+        }
+        case Kind::Rotate:
+            o.setEulerAngles(end ? sh.target : Lerp(it.from, it.to, e));
+            break;
+        case Kind::LocalRotate:
+            o.setLocalEulerAngles(end ? sh.target : Lerp(it.from, it.to, e));
+            break;
+        case Kind::Scale:
+            o.setLocalScale(end ? it.to : Lerp(it.from, it.to, e));
+            break;
+        case Kind::Punch: {
+            // Follow whatever else moved the object since our last write.
+            Vec3 now = o.position();
+            if (!(now == sh.last)) it.from += now - sh.last;
+            Vec3 p = it.from;
+            if (!end) {
+                // Swings on raw time: a spring looks wrong when eased.
+                int swings = std::max(1, int(sh.a));
+                float s = std::sin(kPi * float(swings) * u);
+                if (s < 0) s *= sh.b;
+                p += sh.target * (s * (1 - u));
+            }
+            o.setPosition(p);
+            sh.last = p;
+            break;
+        }
+        case Kind::Jump: {
+            if (end) {
+                o.setPosition(it.to);
+                break;
+            }
+            Vec3 p = Lerp(it.from, it.to, e);
+            int hops = std::max(1, int(sh.b));
+            float f = u * float(hops);
+            f -= std::floor(f);
+            p.y += sh.a * 4 * f * (1 - f);
+            o.setPosition(p);
+            break;
+        }
     }
 }
 
@@ -167,7 +215,10 @@ void TweenSystem::Update(float dt, float) {
         if (i + kPrefetchAhead < n)
             if (const SceneObject* next = items_[i + kPrefetchAhead].obj) PrefetchObject(next);
         if (!it.obj || it.bornFrame == frame) continue;
-        if (it.obj->destroyed()) { Free(i); continue; }
+        if (it.obj->destroyed()) {
+            Free(i);
+            continue;
+        }
         it.elapsed += double(dt);
         double t = it.elapsed - double(it.delay);
         if (t < 0) continue;
@@ -192,7 +243,10 @@ void TweenSystem::OnSceneUnload() {
     due_.SceneUnloaded();
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
         if (!items_[i].obj) continue;
-        if (!Engine::Kept(items_[i].obj)) { Free(i); continue; }
+        if (!Engine::Kept(items_[i].obj)) {
+            Free(i);
+            continue;
+        }
         // A kept object's tween outlives its scene, but not a callback into that scene.
         Callback& cb = callbacks_[i];
         if (cb.owner && (!OwnerLive(cb.owner) || !Engine::Kept(&cb.owner->object()))) cb = Callback{};

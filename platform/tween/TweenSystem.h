@@ -14,7 +14,18 @@ namespace sw {
 
 class TweenSystem final : public CurrentSystem<TweenSystem> {
 public:
-    enum class Kind : std::uint8_t { Move, MoveX, MoveY, LocalMoveX, LocalMoveY, Rotate, LocalRotate, Scale, Punch, Jump };
+    enum class Kind : std::uint8_t {
+        Move,
+        MoveX,
+        MoveY,
+        LocalMoveX,
+        LocalMoveY,
+        Rotate,
+        LocalRotate,
+        Scale,
+        Punch,
+        Jump
+    };
 
     TweenSystem();
     ~TweenSystem() override { Forget(); }
@@ -48,8 +59,8 @@ private:
     };
     static_assert(sizeof(Item) <= 64);
     struct Shape {
-        Vec3 target;  // as given (a punch: the punch vector)
-        Vec3 last;    // a punch's last written position
+        Vec3 target;         // as given (a punch: the punch vector)
+        Vec3 last;           // a punch's last written position
         float a = 0, b = 0;  // see SetShape
     };
     struct Callback {

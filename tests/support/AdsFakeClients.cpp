@@ -4,8 +4,8 @@
 
 #include "ads/AdCalls.h"
 #include "platform/Engine.h"
-#include "platform/ads/AdClients.h"
-#include "platform/ads/SimulatedAdSettings.h"
+#include "platform/adnetworks/AdClients.h"
+#include "platform/adnetworks/SimulatedAdSettings.h"
 
 namespace swtest {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/AdmobClient.h"
-#include "platform/ads/VideoAdsClient.h"
+#include "platform/adnetworks/AdmobClient.h"
+#include "platform/adnetworks/VideoAdsClient.h"
 #include "support/FakeFullScreenAd.h"
 
 namespace swtest {

@@ -24,9 +24,10 @@ inline std::string AdsStep3Objects() {
     s += button("Step3Next");
     s += R"({"name": "Step3PopUp", "scale": [0, 0, 1]},)";
     s += R"({"name": "EndP1", "components": [{"type": "ParticleSystem"}]},)";
-    s += R"({"name": "scene3", "components": [{"type": "scene3", "off": [1, 1, 1, 0.25], "PopUp": "Step3PopUp", )"
-         R"("NextBtn": "Step3Next", "lockImages": [)" +
-         locks + "]}]}";
+    s +=
+        R"({"name": "scene3", "components": [{"type": "scene3", "off": [1, 1, 1, 0.25], "PopUp": "Step3PopUp", )"
+        R"("NextBtn": "Step3Next", "lockImages": [)" +
+        locks + "]}]}";
     return s;
 }
 

@@ -31,8 +31,9 @@ AppOutcome RunApp(const std::string& args, const std::string& prefsDir) {
     fs::remove_all(dir);
     fs::create_directories(dir / "prefs");
     std::string prefs = prefsDir.empty() ? (dir / "prefs").string() : prefsDir;
-    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(SW_APP_PATH) + "' " + args +
-                      " --prefs '" + prefs + "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(SW_APP_PATH) + "' " +
+                      args + " --prefs '" + prefs + "' >'" + (dir / "out").string() + "' 2>'" +
+                      (dir / "err").string() + "'";
     int raw = std::system(cmd.c_str());
     AppOutcome o;
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

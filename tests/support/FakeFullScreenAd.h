@@ -2,7 +2,7 @@
 // What the scripted interstitial and rewarded stand-ins record alike; the test sets `loaded`.
 #include <string>
 
-#include "platform/ads/AdTypes.h"
+#include "platform/adnetworks/AdTypes.h"
 
 namespace swtest {
 

@@ -19,7 +19,9 @@ Harness::Harness(HarnessOptions o) {
     engine_ = std::make_unique<sw::Engine>(cfg, o.backend ? o.backend() : nullptr);
     engine_->setInputOverride(true);
     if (o.echoLog)
-        engine_->onLog = [this](const std::string& s) { std::printf("%.3f %s\n", double(engine_->time()), s.c_str()); };
+        engine_->onLog = [this](const std::string& s) {
+            std::printf("%.3f %s\n", double(engine_->time()), s.c_str());
+        };
 }
 
 Harness::~Harness() = default;
@@ -44,7 +46,8 @@ void Harness::Run(float seconds) {
     float end = engine_->time() + seconds;
     // A frame whose game time does not advance (time scale 0) still counts real time.
     float realEnd = engine_->realTime() + seconds;
-    while (engine_->time() < end - 1e-5f && engine_->realTime() < realEnd - 1e-5f && !engine_->quitRequested())
+    while (engine_->time() < end - 1e-5f && engine_->realTime() < realEnd - 1e-5f &&
+           !engine_->quitRequested())
         engine_->Step();
 }
 
@@ -87,7 +90,9 @@ void Harness::BackKey() {
     engine_->Step();
 }
 
-bool Harness::Logged(const std::string& line) const { return CountLogged(line) > 0; }
+bool Harness::Logged(const std::string& line) const {
+    return CountLogged(line) > 0;
+}
 
 int Harness::CountLogged(const std::string& line) const {
     return int(std::count(log().begin(), log().end(), line));

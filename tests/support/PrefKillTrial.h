@@ -1,6 +1,10 @@
 #pragma once
 // Kills a preference writer with SIGKILL at a random moment and checks what
 // the next launch reads. Shared by the unit test and tools/prefs_stress.
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -8,10 +12,7 @@
 #include <new>
 #include <random>
 #include <string>
-#include <sys/mman.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/PrefStore.h"
@@ -23,9 +24,9 @@ public:
     struct Tally {
         long trials = 0;
         long failures = 0;
-        long midWrite = 0;     // killed after a change began and before it returned
-        long newSeen = 0;      // of those, the new value was already on disk
-        long fallbacks = 0;    // loads that used the previous generation
+        long midWrite = 0;   // killed after a change began and before it returned
+        long newSeen = 0;    // of those, the new value was already on disk
+        long fallbacks = 0;  // loads that used the previous generation
         std::vector<std::string> problems;
     };
 
@@ -34,7 +35,8 @@ public:
 
     PrefKillTrial(std::string dir, unsigned seed, int maxDelayUs)
         : dir_(std::move(dir)), rng_(seed), maxDelayUs_(maxDelayUs) {
-        void* mem = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        void* mem =
+            ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         shared_ = mem == MAP_FAILED ? nullptr : new (mem) Shared{};
         PrefStore seedStore(dir_, [](const std::string&) {});
         seedStore.SetInt("PolicyAgreed", 1);
@@ -77,8 +79,10 @@ private:
         while (std::chrono::steady_clock::now() < deadline) {
             ++s;
             shared_->begun.store(s);
-            if (s % 2) store.SetInt("ID2", Id2(s));
-            else store.SetInt("ID3", Id3(s));
+            if (s % 2)
+                store.SetInt("ID2", Id2(s));
+            else
+                store.SetInt("ID3", Id3(s));
             shared_->done.store(s);
         }
         ::_exit(4);
@@ -97,7 +101,8 @@ private:
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!shared_->ready.load() && std::chrono::steady_clock::now() < giveUp) {
             int st = 0;
-            if (::waitpid(pid, &st, WNOHANG) == pid) return Fail("writer exited early with " + std::to_string(st));
+            if (::waitpid(pid, &st, WNOHANG) == pid)
+                return Fail("writer exited early with " + std::to_string(st));
             std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
         std::uniform_int_distribution<int> delay(0, maxDelayUs_);
@@ -113,8 +118,10 @@ private:
         std::vector<std::string> lines;
         PrefStore store(dir_, [&](const std::string& l) { lines.push_back(l); });
         for (const auto& l : lines) {
-            if (l.find("previous generation") != std::string::npos) ++tally_.fallbacks;
-            else return Fail("unexpected log: " + l);
+            if (l.find("previous generation") != std::string::npos)
+                ++tally_.fallbacks;
+            else
+                return Fail("unexpected log: " + l);
         }
         const auto& v = store.values();
         auto stateIs = [&](long s) {

@@ -59,9 +59,9 @@ void PresentFixture::Write(const std::string& rel, const std::string& content) {
 void PresentFixture::SquareSprite(const std::string& rel, const std::string& color, float units) {
     int n = int(std::lround(units * 100));
     std::string s = std::to_string(n);
-    Write(rel, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + s + "\" height=\"" + s + "\" viewBox=\"0 0 " + s +
-                   " " + s + "\"><rect x=\"0\" y=\"0\" width=\"" + s + "\" height=\"" + s + "\" fill=\"" + color +
-                   "\"/></svg>");
+    Write(rel, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + s + "\" height=\"" + s +
+                   "\" viewBox=\"0 0 " + s + " " + s + "\"><rect x=\"0\" y=\"0\" width=\"" + s +
+                   "\" height=\"" + s + "\" fill=\"" + color + "\"/></svg>");
 }
 
 bool PresentFixture::Load(const std::string& objects) {

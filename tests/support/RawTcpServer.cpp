@@ -11,7 +11,8 @@
 namespace sw::test {
 
 RawTcpServer::RawTcpServer(Handler handler) : handler_(std::move(handler)) {
-    if (!handler_) handler_ = [](int fd) {
+    if (!handler_)
+        handler_ = [](int fd) {
             ReadRequest(fd);
             Reset(fd);
         };

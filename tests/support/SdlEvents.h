@@ -5,7 +5,9 @@
 
 namespace swtest {
 
-inline void PushEvent(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+inline void PushEvent(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 // A left-button mouse event in window coordinates (origin top left).
 inline void PushMouse(Uint32 type, int x, int y) {

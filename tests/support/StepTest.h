@@ -40,7 +40,8 @@ bool CarryUntilTaken(Harness& h, sw::SceneObject* item, sw::Vec3 to, Taken taken
 
 // Carries `item` to `to` and lets go there, whatever happens on the way.
 inline void CarryAndDrop(Harness& h, sw::SceneObject* item, sw::Vec3 to, int steps = 30) {
-    CarryUntilTaken(h, item, to, [] { return false; }, steps);
+    CarryUntilTaken(
+        h, item, to, [] { return false; }, steps);
 }
 
 }  // namespace swtest

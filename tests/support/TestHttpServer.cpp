@@ -22,8 +22,8 @@ struct TestHttpServer::Cert {
         X509_gmtime_adj(X509_getm_notAfter(x509), 3600);
         X509_set_pubkey(x509, key);
         X509_NAME* name = X509_get_subject_name(x509);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
-                                   -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(x509, name);
         X509_sign(x509, key, EVP_sha256());
     }
@@ -42,7 +42,8 @@ TestHttpServer::TestHttpServer(Tls tls) : tls_(tls == Tls::SelfSigned) {
         server_ = std::make_unique<httplib::Server>();
     }
     server_->set_keep_alive_timeout(1);
-    server_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { Dispatch(req, res); });
+    server_->Get(R"(/.*)",
+                 [this](const httplib::Request& req, httplib::Response& res) { Dispatch(req, res); });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("test server: cannot bind");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -50,7 +51,9 @@ TestHttpServer::TestHttpServer(Tls tls) : tls_(tls == Tls::SelfSigned) {
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-TestHttpServer::~TestHttpServer() { Stop(); }
+TestHttpServer::~TestHttpServer() {
+    Stop();
+}
 
 void TestHttpServer::Stop() {
     stopping_ = true;
@@ -69,11 +72,13 @@ void TestHttpServer::Handle(const std::string& path, Handler handler) {
     routes_[path] = std::move(handler);
 }
 
-void TestHttpServer::Serve(const std::string& path, std::string body, const std::string& contentType, int status) {
-    Handle(path, [body = std::move(body), contentType, status](const httplib::Request&, httplib::Response& res) {
-        res.status = status;
-        res.set_content(body, contentType);
-    });
+void TestHttpServer::Serve(const std::string& path, std::string body, const std::string& contentType,
+                           int status) {
+    Handle(path,
+           [body = std::move(body), contentType, status](const httplib::Request&, httplib::Response& res) {
+               res.status = status;
+               res.set_content(body, contentType);
+           });
 }
 
 void TestHttpServer::Redirect(const std::string& path, const std::string& location, int status) {
