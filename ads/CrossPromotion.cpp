@@ -5,11 +5,6 @@
 #include "platform/SceneObject.h"
 
 void CrossPromotion::CallCrossPromoAd() {
-    if (AdsArray.empty() || !AdsArray[0]) {
-        sw::Engine::Get().ContentError("CrossPromotion on \"" + object().name() +
-                                       "\": AdsArray has no first panel");
-        return;
-    }
     AdsArray[0]->SetActive(true);
 }
 
@@ -19,7 +14,7 @@ void CrossPromotion::CloseCrossPromoAd() {
 }
 
 SW_COMPONENT(CrossPromotion) {
-    t.field("AdsArray", &CrossPromotion::AdsArray)
+    t.required("AdsArray", &CrossPromotion::AdsArray)
         .method("CallCrossPromoAd", &CrossPromotion::CallCrossPromoAd)
         .method("CloseCrossPromoAd", &CrossPromotion::CloseCrossPromoAd);
 }

@@ -18,10 +18,6 @@ Links* LoadCp::Entry() const {
 }
 
 void LoadCp::Awake() {
-    if (!YourRawImage) {
-        sw::Engine::Get().ContentError("LoadCp on \"" + object().name() + "\": YourRawImage is not set");
-        return;
-    }
     // Hidden and not tappable until the entry has a picture.
     YourRawImage->setEnabled(false);
     sw::SetButtonInteractable(&YourRawImage->object(), false);
@@ -98,7 +94,7 @@ void LoadCp::OpenLink() {
 
 SW_COMPONENT(LoadCp) {
     t.field("CpID", &LoadCp::CpID)
-        .field("YourRawImage", &LoadCp::YourRawImage)
+        .required("YourRawImage", &LoadCp::YourRawImage)
         .field("link", &LoadCp::link)
         .method("OpenLink", &LoadCp::OpenLink);
 }

@@ -30,7 +30,7 @@ void StepController::Celebrate() {
 }
 
 void StepController::NextCome() {
-    if (settings_.order == StepSettings::Order::None || !NextBtn) {
+    if (settings_.order == StepSettings::Order::None) {
         sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": " + typeName() +
                                        " has no next button to bring in");
         return;

@@ -65,10 +65,12 @@ private:
 };
 
 // Registers what every step controller shares; a step's SW_COMPONENT block starts with it.
+// The last step drives on by itself and has no next button.
+enum class NextButtonIs { Required, Absent };
 template <class T>
-void DescribeStep(sw::TypeBuilder<T>& t) {
-    t.field("NextBtn", &StepController::NextBtn)
-        .method("SoundPlay", &StepController::SoundPlay)
+void DescribeStep(sw::TypeBuilder<T>& t, NextButtonIs next = NextButtonIs::Required) {
+    if (next == NextButtonIs::Required) t.required("NextBtn", &StepController::NextBtn);
+    t.method("SoundPlay", &StepController::SoundPlay)
         .method("ParticlePlay", &StepController::ParticlePlay)
         .method("NextCome", &StepController::NextCome)
         .method("NextButton", &StepController::NextButton)

@@ -39,6 +39,20 @@ std::vector<std::string> Registry::Names() const {
     return out;
 }
 
+const char* FieldKindName(FieldKind k) {
+    switch (k) {
+        case FieldKind::Reference: return "an object reference";
+        case FieldKind::List: return "a list";
+        case FieldKind::Number: return "a number";
+        case FieldKind::Text: return "a text";
+        case FieldKind::Flag: return "true or false";
+        case FieldKind::Vector: return "a vector";
+        case FieldKind::Colour: return "a colour";
+        case FieldKind::Custom: break;
+    }
+    return "a value";
+}
+
 namespace detail {
 
 static bool Numbers(const Value& v, std::size_t n, float* out, LoadContext& c, const char* shape) {

@@ -3,9 +3,14 @@
 // calls their methods by name.
 //
 //   SW_COMPONENT(scene1) {
-//       t.field("PopUp", &scene1::PopUp)
+//       t.required("PopUp", &scene1::PopUp)   // the scene must name an object here
+//        .field("Speed", &scene1::Speed)      // optional: the member's initialiser is the default
 //        .method("OKButton", &scene1::OKButton);
 //   }
+//
+// The loader checks every declared field against the file before any component wakes: a
+// missing required field, a name no object has or a value of the wrong kind is one content
+// error naming the scene file, the object, the component and the field.
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,9 +48,20 @@ struct MethodInfo {
     std::function<void(Component&, const std::string&)> callString;
 };
 
+// What a field holds, as content sees it; deduced from the member's type.
+enum class FieldKind { Reference, List, Number, Text, Flag, Vector, Colour, Custom };
+const char* FieldKindName(FieldKind k);
+
 struct FieldInfo {
     std::string name;
+    FieldKind kind = FieldKind::Custom;
+    // A required field must be given; a reference must name an object, a list must have at
+    // least `minCount` entries, each naming an object when they are references.
+    bool required = false;
+    std::size_t minCount = 0;
     std::function<void(Component&, const Value&, LoadContext&)> set;
+    // After references resolve: why the value does not hold what the component needs, or "".
+    std::function<std::string(const Component&)> lacks;
 };
 
 struct TypeInfo {
@@ -124,22 +140,65 @@ void ReadField(const Value& v, T*& out, LoadContext& c) {
 }
 }  // namespace detail
 
+template <class F>
+concept ListField = requires(const F& f) {
+    typename F::value_type;
+    f.size();
+};
+
+template <class F>
+constexpr FieldKind KindOf() {
+    if constexpr (std::is_same_v<F, bool>) return FieldKind::Flag;
+    else if constexpr (std::is_arithmetic_v<F>) return FieldKind::Number;
+    else if constexpr (std::is_same_v<F, std::string>) return FieldKind::Text;
+    else if constexpr (std::is_same_v<F, Vec2> || std::is_same_v<F, Vec3>) return FieldKind::Vector;
+    else if constexpr (std::is_same_v<F, Color>) return FieldKind::Colour;
+    else if constexpr (std::is_pointer_v<F>) return FieldKind::Reference;
+    else if constexpr (ListField<F>) return FieldKind::List;
+    else return FieldKind::Custom;
+}
+
+// Why a required value lacks what its component needs; "" when it holds it.
+template <class F>
+std::string Lacks(const F& value, std::size_t minCount) {
+    if constexpr (std::is_pointer_v<F>) {
+        return value ? "" : "needs an object here";
+    } else if constexpr (ListField<F> && !std::is_same_v<F, std::string>) {
+        if (value.size() < minCount)
+            return "needs a list of at least " + std::to_string(minCount) + " entries, found " +
+                   std::to_string(value.size());
+        if constexpr (std::is_pointer_v<typename F::value_type>) {
+            for (std::size_t i = 0; i < value.size(); ++i)
+                if (!value[i]) return "entry " + std::to_string(i) + " needs an object";
+        }
+        return "";
+    } else {
+        return "";
+    }
+}
+
 template <class T>
 class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    // An optional field: absent, the member keeps its initialiser.
     template <class F, class Owner>
     requires std::is_base_of_v<Owner, T> TypeBuilder& field(const std::string& name, F Owner::*member) {
-        info_.fields.push_back({name, [member](Component& c, const Value& v, LoadContext& ctx) {
-                                    detail::ReadField(v, static_cast<T&>(c).*member, ctx);
-                                }});
-        return *this;
+        return add(name, member, false, 0);
+    }
+    // A field the component cannot work without; a list needs at least `minCount` entries.
+    template <class F, class Owner>
+    requires std::is_base_of_v<Owner, T> TypeBuilder& required(const std::string& name, F Owner::*member,
+                                                               std::size_t minCount = 1) {
+        return add(name, member, true, minCount);
     }
     // A field read by custom code (assets, nested settings).
     TypeBuilder& custom(const std::string& name, std::function<void(T&, const Value&, LoadContext&)> fn) {
-        info_.fields.push_back(
-            {name, [fn](Component& c, const Value& v, LoadContext& ctx) { fn(static_cast<T&>(c), v, ctx); }});
+        FieldInfo f;
+        f.name = name;
+        f.set = [fn](Component& c, const Value& v, LoadContext& ctx) { fn(static_cast<T&>(c), v, ctx); };
+        info_.fields.push_back(std::move(f));
         return *this;
     }
     TypeBuilder& method(const std::string& name, void (T::*fn)()) {
@@ -168,6 +227,22 @@ public:
     }
 
 private:
+    template <class F, class Owner>
+    TypeBuilder& add(const std::string& name, F Owner::*member, bool required, std::size_t minCount) {
+        FieldInfo f;
+        f.name = name;
+        f.kind = KindOf<F>();
+        f.required = required;
+        f.minCount = minCount;
+        f.set = [member](Component& c, const Value& v, LoadContext& ctx) {
+            detail::ReadField(v, static_cast<T&>(c).*member, ctx);
+        };
+        f.lacks = [member, minCount](const Component& c) {
+            return Lacks(static_cast<const T&>(c).*member, minCount);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
     TypeInfo& info_;
 };
 

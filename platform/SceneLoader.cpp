@@ -1,6 +1,7 @@
 // Scene files: assets/scenes/NAME.json, and the build list assets/scenes/build.json.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <tuple>
@@ -108,6 +109,7 @@ public:
             r.assign(o);
             if (!error_.empty()) return false;
         }
+        if (!CheckRequired()) return false;
         // Button wiring must name methods that exist.
         for (auto& [file, where, button] : buttons_) {
             file_ = file;
@@ -145,6 +147,29 @@ public:
                 where_ = fmt::format("{}.{}[{}].method", where, list, i);
                 Error(fmt::format("no method \"{}\" on {}", call.method, call.target->name()));
                 return false;
+            }
+        }
+        return true;
+    }
+
+    // Every required field was given and, now that references are resolved, holds what its
+    // component needs: a controller never wakes with a field it dereferences left empty.
+    bool CheckRequired() {
+        for (const Described& d : described_) {
+            file_ = d.file;
+            for (const FieldInfo& f : d.type->fields) {
+                if (!f.required) continue;
+                where_ = d.path + "." + f.name;
+                bool given = std::find(d.given.begin(), d.given.end(), f.name) != d.given.end();
+                if (!given) {
+                    Error(fmt::format("{} needs this field ({})", d.type->name, FieldKindName(f.kind)));
+                    return false;
+                }
+                std::string why = f.lacks ? f.lacks(*d.component) : "";
+                if (!why.empty()) {
+                    Error(fmt::format("{} {}", d.type->name, why));
+                    return false;
+                }
             }
         }
         return true;
@@ -230,6 +255,7 @@ private:
                 auto comp = ti->create();
                 Component* c = comp.get();
                 o->Attach(std::move(comp), typeid(*c), false);
+                described_.push_back({file_, cpath, c, ti, {}});
                 for (auto& [key, v] : cv.asObject()) {
                     if (key == "type") continue;
                     where_ = cpath + "." + key;
@@ -242,6 +268,7 @@ private:
                     if (!f) return Error(fmt::format("no field \"{}\" on {}", key, ti->name));
                     f->set(*c, v, *this);
                     if (!error_.empty()) return;
+                    described_.back().given.push_back(key);
                 }
                 if (auto* b = dynamic_cast<Button*>(c)) buttons_.emplace_back(file_, cpath, b);
             }
@@ -266,6 +293,13 @@ private:
     std::string error_;
     std::vector<PendingRef> refs_;
     std::vector<SceneObject*> created_;
+    struct Described {
+        std::string file, path;
+        Component* component;
+        const TypeInfo* type;
+        std::vector<std::string> given;
+    };
+    std::vector<Described> described_;
     std::vector<std::tuple<std::string, std::string, Button*>> buttons_;
 };
 

@@ -6,11 +6,6 @@
 #include "platform/Time.h"
 
 void PrivacyPolicy::Awake() {
-    if (!fillImage1 || !Loading) {
-        sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() +
-                                       ": PrivacyPolicy needs fillImage1 and Loading");
-        return;
-    }
     fillImage1->setFillAmount(0);
     StartRoutine(ContinueLater());
 }
@@ -41,8 +36,8 @@ void PrivacyPolicy::OnClickQuitButton() {
 }
 
 SW_COMPONENT(PrivacyPolicy) {
-    t.field("Loading", &PrivacyPolicy::Loading)
-        .field("fillImage1", &PrivacyPolicy::fillImage1)
+    t.required("Loading", &PrivacyPolicy::Loading)
+        .required("fillImage1", &PrivacyPolicy::fillImage1)
         .field("PrivacyPolicyLink", &PrivacyPolicy::PrivacyPolicyLink)
         .method("OnClickContinueButton", &PrivacyPolicy::OnClickContinueButton)
         .method("OnClickPrivayButton", &PrivacyPolicy::OnClickPrivayButton)

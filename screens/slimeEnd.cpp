@@ -41,8 +41,8 @@ void slimeEnd::RateUsButton() {
 }
 
 SW_COMPONENT(slimeEnd) {
-    t.field("allBtns", &slimeEnd::allBtns)
-        .field("allSlimes", &slimeEnd::allSlimes)
+    t.required("allBtns", &slimeEnd::allBtns)
+        .required("allSlimes", &slimeEnd::allSlimes)
         .field("StoreAddress", &slimeEnd::StoreAddress)
         .method("changeTextures", &slimeEnd::changeTextures)
         .method("ReplayButton", &slimeEnd::ReplayButton)

@@ -12,5 +12,5 @@ void slimePlaySound::OnPointerUp() {
 }
 
 SW_COMPONENT(slimePlaySound) {
-    t.field("slimeSound", &slimePlaySound::slimeSound);
+    t.required("slimeSound", &slimePlaySound::slimeSound);
 }

@@ -16,8 +16,6 @@ constexpr float kNextAfterLeft = 1;
 // A: after the creation settings.
 void ContainerStep::StepStart() {
     ButtonFalse();
-    // With a dial part missing nothing may be pressed: the dials stay off.
-    if (!ContentComplete()) return;
     sw::PlayParticles("EndP1");
     FillCounter = 0;
     InvokeLater("ContainerIn", 1);
@@ -85,21 +83,4 @@ void ContainerStep::ContainerOut() {
 void ContainerStep::Feedback() {
     SoundPlay();
     ParticlePlay();
-}
-
-bool ContainerStep::ContentComplete() const {
-    std::string missing;
-    if (!Container) missing += " Container";
-    if (!NextBtn) missing += " NextBtn";
-    std::vector<DialArray> arrays = OwnDialArrays();
-    arrays.insert(arrays.end(), {{"Numbers", &Numbers}, {"Lights", &Lights}, {"BaseLayers", &BaseLayers}});
-    for (const DialArray& a : arrays) {
-        bool whole = a.objects->size() >= std::size_t(kDials);
-        for (std::size_t i = 0; whole && i < std::size_t(kDials); ++i) whole = (*a.objects)[i] != nullptr;
-        if (!whole) missing += std::string(" ") + a.field;
-    }
-    if (missing.empty()) return true;
-    sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": " + typeName() + " lacks" +
-                                   missing + " (each dial array needs six objects)");
-    return false;
 }

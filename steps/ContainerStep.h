@@ -39,13 +39,6 @@ protected:
     // Once the container has left: the belt stands and the random feedback plays, in the
     // step's own order.
     virtual void Left() = 0;
-    // The arrays of the step's own dial parts, checked at start with the shared ones.
-    struct DialArray {
-        const char* field;
-        const std::vector<sw::SceneObject*>* objects;
-    };
-    virtual std::vector<DialArray> OwnDialArrays() const = 0;
-
     // A dial number the content may wire: 1 ... 6; any other is a content error.
     bool IsDial(int num) const;
     // The dial's arrow hidden and its button off for good.
@@ -61,7 +54,6 @@ protected:
 
 private:
     void CountFill();
-    bool ContentComplete() const;
 };
 
 // Registers the container cycle's handlers; a container step's SW_COMPONENT block calls it

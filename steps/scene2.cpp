@@ -10,8 +10,8 @@
 
 SW_COMPONENT(scene2) {
     DescribeStep(t);
-    t.field("LiverUp", &scene2::LiverUp)
-        .field("LiverDown", &scene2::LiverDown)
+    t.required("LiverUp", &scene2::LiverUp)
+        .required("LiverDown", &scene2::LiverDown)
         .method("CameraLeft", &scene2::CameraLeft)
         .method("AddWater", &scene2::AddWater)
         .method("GolButton", &scene2::GolButton)

@@ -18,6 +18,7 @@ scene3* scene3::instance = nullptr;
 
 namespace {
 constexpr int kFirstLockedColour = 2;
+constexpr std::size_t kLockedColours = scene3::kColours - kFirstLockedColour + 1;
 constexpr float kPopupDelay = 0.5f;
 constexpr float kBottleInDelay = 3;
 constexpr float kTiltBackDelay = 1.5f;
@@ -68,7 +69,7 @@ void scene3::unlock() {
     for (int n = kFirstLockedColour; n <= kColours; ++n) {
         if (!PrefKeys::IsColourUnlocked(n)) continue;
         std::size_t i = std::size_t(n - kFirstLockedColour);
-        if (i < lockImages.size() && lockImages[i]) sw::SetSpriteColor(lockImages[i], off);
+        sw::SetSpriteColor(lockImages[i], off);
     }
 }
 
@@ -207,10 +208,10 @@ void scene3::EmptyMachine() {
 
 SW_COMPONENT(scene3) {
     DescribeStep(t);
-    t.field("PopUp", &scene3::PopUp)
-        .field("MachineCollider1", &scene3::MachineCollider1)
-        .field("MachineCollider2", &scene3::MachineCollider2)
-        .field("lockImages", &scene3::lockImages)
+    t.required("PopUp", &scene3::PopUp)
+        .required("MachineCollider1", &scene3::MachineCollider1)
+        .required("MachineCollider2", &scene3::MachineCollider2)
+        .required("lockImages", &scene3::lockImages, kLockedColours)
         .field("off", &scene3::off)
         .method("unlock", &scene3::unlock)
         .method("ColorSelectButton", &scene3::ColorSelectButton)

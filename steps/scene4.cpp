@@ -5,14 +5,14 @@
 #include "platform/tween/HashTween.h"
 
 SW_COMPONENT(scene4) {
-    t.field("Container", &scene4::Container);
+    t.required("Container", &scene4::Container);
     DescribeStep(t);
-    t.field("GolButtons", &scene4::GolButtons)
-        .field("Fans", &scene4::Fans)
-        .field("Numbers", &scene4::Numbers)
-        .field("Lights", &scene4::Lights)
-        .field("BaseLayers", &scene4::BaseLayers)
-        .field("Wheels", &scene4::Wheels);
+    t.required("GolButtons", &scene4::GolButtons, scene4::kDials)
+        .required("Fans", &scene4::Fans, scene4::kDials)
+        .required("Numbers", &scene4::Numbers, scene4::kDials)
+        .required("Lights", &scene4::Lights, scene4::kDials)
+        .required("BaseLayers", &scene4::BaseLayers, scene4::kDials)
+        .required("Wheels", &scene4::Wheels);
     DescribeContainerStep(t);
 }
 
@@ -36,8 +36,4 @@ void scene4::GolButton(int num) {
 void scene4::Left() {
     kit::ConveyorStop(Wheels);
     Feedback();
-}
-
-std::vector<ContainerStep::DialArray> scene4::OwnDialArrays() const {
-    return {{"GolButtons", &GolButtons}, {"Fans", &Fans}};
 }

@@ -15,5 +15,4 @@ public:
 protected:
     void Arrived() override;
     void Left() override;
-    std::vector<DialArray> OwnDialArrays() const override;
 };

@@ -3,14 +3,14 @@
 #include "core/StepKit.h"
 
 SW_COMPONENT(scene5) {
-    t.field("Container", &scene5::Container);
+    t.required("Container", &scene5::Container);
     DescribeStep(t);
-    t.field("GreenButtonnss", &scene5::GreenButtonnss)
-        .field("Glitterss", &scene5::Glitterss)
-        .field("Numbers", &scene5::Numbers)
-        .field("Lights", &scene5::Lights)
-        .field("BaseLayers", &scene5::BaseLayers)
-        .field("Wheels", &scene5::Wheels);
+    t.required("GreenButtonnss", &scene5::GreenButtonnss, scene5::kDials)
+        .required("Glitterss", &scene5::Glitterss, scene5::kDials)
+        .required("Numbers", &scene5::Numbers, scene5::kDials)
+        .required("Lights", &scene5::Lights, scene5::kDials)
+        .required("BaseLayers", &scene5::BaseLayers, scene5::kDials)
+        .required("Wheels", &scene5::Wheels);
     DescribeContainerStep(t);
 }
 
@@ -35,8 +35,4 @@ void scene5::GolButton(int num) {
 void scene5::Left() {
     Feedback();
     kit::ConveyorStop(Wheels);
-}
-
-std::vector<ContainerStep::DialArray> scene5::OwnDialArrays() const {
-    return {{"GreenButtonnss", &GreenButtonnss}, {"Glitterss", &Glitterss}};
 }

@@ -8,19 +8,19 @@
 
 SW_COMPONENT(scene6) {
     DescribeStep(t);
-    t.field("Cups", &scene6::Cups)
-        .field("Bottles", &scene6::Bottles)
-        .field("Wheels", &scene6::Wheels)
-        .field("Rod1", &scene6::Rod1)
-        .field("Rod3", &scene6::Rod3)
-        .field("Lever1", &scene6::Lever1)
-        .field("Lever2", &scene6::Lever2)
-        .field("MachineBtn1", &scene6::MachineBtn1)
-        .field("MachineBtn2", &scene6::MachineBtn2)
-        .field("OnBtn", &scene6::OnBtn)
-        .field("OffBtn", &scene6::OffBtn)
-        .field("Green", &scene6::Green)
-        .field("Red", &scene6::Red)
+    t.required("Cups", &scene6::Cups, scene6::kCups)
+        .required("Bottles", &scene6::Bottles, scene6::kCups)
+        .required("Wheels", &scene6::Wheels)
+        .required("Rod1", &scene6::Rod1)
+        .required("Rod3", &scene6::Rod3)
+        .required("Lever1", &scene6::Lever1)
+        .required("Lever2", &scene6::Lever2)
+        .required("MachineBtn1", &scene6::MachineBtn1)
+        .required("MachineBtn2", &scene6::MachineBtn2)
+        .required("OnBtn", &scene6::OnBtn)
+        .required("OffBtn", &scene6::OffBtn)
+        .required("Green", &scene6::Green)
+        .required("Red", &scene6::Red)
         .method("ConveyerPlay", &scene6::ConveyerPlay)
         .method("ConveyerStop", &scene6::ConveyerStop)
         .method("CupsIn", &scene6::CupsIn)
@@ -44,16 +44,13 @@ void White(sw::SceneObject* o, float alpha) {
 
 // A. Start.
 void scene6::StepStart() {
-    bool complete = Cups.size() >= kCups && Bottles.size() >= kCups && Rod1 && Rod3 && Lever1 && Lever2 &&
-                    MachineBtn1 && MachineBtn2 && OnBtn && OffBtn && Green && Red && NextBtn;
-    for (auto* o : Bottles) complete = complete && o && o->childCount() > 0;
-    if (!complete) {
-        sw::Engine::Get().ContentError(
-            "scene " + sw::Engine::Get().sceneName() +
-            ": scene6 needs six Cups, six Bottles with a lid each, the rods, levers, "
-            "buttons, lamps and NextBtn");
-        return;
-    }
+    // The fields are checked as the scene loads; a bottle's lid is its first child.
+    for (auto* o : Bottles)
+        if (o->childCount() == 0) {
+            sw::Engine::Get().ContentError("scene " + sw::Engine::Get().sceneName() + ": scene6: \"" +
+                                           o->name() + "\" has no lid (a first child)");
+            return;
+        }
     counter = 0;
     sw::PlayParticles("EndP2");
     ButtonFalse();

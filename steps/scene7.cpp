@@ -26,15 +26,15 @@ void EnableCollider(sw::SceneObject* o) {
 
 SW_COMPONENT(scene7) {
     DescribeStep(t);
-    t.field("Bottles", &scene7::Bottles)
-        .field("BottlesInside", &scene7::BottlesInside)
-        .field("Wheels", &scene7::Wheels)
-        .field("PackBox", &scene7::PackBox)
-        .field("OpenBox", &scene7::OpenBox)
-        .field("Bus", &scene7::Bus)
-        .field("Tyre1", &scene7::Tyre1)
-        .field("Tyre2", &scene7::Tyre2)
-        .field("Door", &scene7::Door)
+    t.required("Bottles", &scene7::Bottles, scene7::kBottles)
+        .required("BottlesInside", &scene7::BottlesInside, scene7::kBottles)
+        .required("Wheels", &scene7::Wheels)
+        .required("PackBox", &scene7::PackBox)
+        .required("OpenBox", &scene7::OpenBox)
+        .required("Bus", &scene7::Bus)
+        .required("Tyre1", &scene7::Tyre1)
+        .required("Tyre2", &scene7::Tyre2)
+        .required("Door", &scene7::Door)
         .method("ConveyerPlay", &scene7::ConveyerPlay)
         .method("ConveyerStop", &scene7::ConveyerStop)
         .method("BottlesIn", &scene7::BottlesIn)
@@ -53,13 +53,6 @@ void scene7::OnDestroy() {
 
 // A. Start.
 void scene7::StepStart() {
-    if (Bottles.size() != kBottles || BottlesInside.size() != kBottles || !PackBox || !OpenBox || !Door ||
-        !NextBtn) {
-        sw::Engine::Get().ContentError(
-            "scene " + sw::Engine::Get().sceneName() +
-            ": scene7 needs six Bottles, six BottlesInside, PackBox, OpenBox, Door and NextBtn");
-        return;
-    }
     if (!InstanceScene7) InstanceScene7 = this;
     sw::PlayParticles("EndP2");
     counter = 0;

@@ -6,13 +6,13 @@
 #include "platform/tween/Tween.h"
 
 SW_COMPONENT(scene8) {
-    DescribeStep(t);
-    t.field("Left", &scene8::Left)
-        .field("Right", &scene8::Right)
-        .field("Bus", &scene8::Bus)
-        .field("Home", &scene8::Home)
-        .field("RateUs", &scene8::RateUs)
-        .field("Replay", &scene8::Replay)
+    DescribeStep(t, NextButtonIs::Absent);
+    t.required("Left", &scene8::Left)
+        .required("Right", &scene8::Right)
+        .required("Bus", &scene8::Bus)
+        .required("Home", &scene8::Home)
+        .required("RateUs", &scene8::RateUs)
+        .required("Replay", &scene8::Replay)
         .field("StoreAddress", &scene8::StoreAddress)
         .method("CameraMove", &scene8::CameraMove)
         .method("ButtonTrue1", &scene8::ButtonTrue1)

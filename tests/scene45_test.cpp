@@ -356,7 +356,7 @@ std::string SceneText(const std::string& scene) {
     return s.str();
 }
 
-TEST(ContainerStepContent, AShortDialArrayIsReportedNotPlayed) {
+TEST(ContainerStepContent, AShortDialArrayIsReportedBeforeTheStepStarts) {
     struct Case {
         const char* scene;
         const char* cut;  // the first entry of the array, removed
@@ -374,9 +374,13 @@ TEST(ContainerStepContent, AShortDialArrayIsReportedNotPlayed) {
         text.replace(at, cut.size(), cut.substr(0, cut.find('[') + 1));
         swtest::Harness h;
         EXPECT_FALSE(h.engine().LoadSceneFromText(c.scene, text, std::string(c.scene) + ".json"));
-        EXPECT_NE(h.engine().firstError().find(c.field), std::string::npos) << h.engine().firstError();
-        h.Run(6);
-        EXPECT_FALSE(sw::IsButtonInteractable(h.Find("Gol1"))) << c.field;
+        EXPECT_NE(h.engine().firstError().find(std::string(".") + c.field + ": " + c.scene +
+                                               " needs a list of at least 6 entries, found 5"),
+                  std::string::npos)
+            << h.engine().firstError();
+        // The run ends as a content error before any component wakes.
+        EXPECT_TRUE(h.engine().quitRequested());
+        EXPECT_EQ(h.engine().exitStatus(), 2);
     }
 }
 

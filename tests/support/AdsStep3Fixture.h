@@ -1,7 +1,7 @@
 #pragma once
-// A step-3 controller with its five lock overlays ("Lock2" ... "Lock6") and the little its
-// start touches (popup, buttons, the opening burst), for scenes that need the colouring step
-// present.
+// A step-3 controller with its five lock overlays ("Lock2" ... "Lock6"), the two inlet zones
+// it needs and the little its start touches (popup, buttons, the opening burst), for scenes
+// that need the colouring step present.
 #include <string>
 
 namespace swtest {
@@ -23,10 +23,11 @@ inline std::string AdsStep3Objects() {
     for (int n = 1; n <= 2; ++n) s += button("LiverUp" + std::to_string(n));
     s += button("Step3Next");
     s += R"({"name": "Step3PopUp", "scale": [0, 0, 1]},)";
+    s += R"({"name": "Inlet1"}, {"name": "Inlet2"},)";
     s += R"({"name": "EndP1", "components": [{"type": "ParticleSystem"}]},)";
     s +=
         R"({"name": "scene3", "components": [{"type": "scene3", "off": [1, 1, 1, 0.25], "PopUp": "Step3PopUp", )"
-        R"("NextBtn": "Step3Next", "lockImages": [)" +
+        R"("NextBtn": "Step3Next", "MachineCollider1": "Inlet1", "MachineCollider2": "Inlet2", "lockImages": [)" +
         locks + "]}]}";
     return s;
 }
