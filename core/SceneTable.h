@@ -11,7 +11,6 @@ struct SceneTable {
     static constexpr const char* Loading = "loading";
     static constexpr const char* EndScreen = "Scene9";  // capital S, unlike every other scene
 
-    static constexpr int StepCount = 8;
     // "scene1" ... "scene8".
     static std::string Step(int n) { return "scene" + std::to_string(n); }
 };
