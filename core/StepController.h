@@ -2,18 +2,21 @@
 // The behaviour the eight step controllers share. A step derives from it, names its step in
 // the constructor and keeps only what is particular to it:
 //
-//   class scene4 : public StepController {
+//   class scene1 : public StepController {
 //   public:
-//       scene4() : StepController(4) {}                // celebration, jump, next scene of step 4
-//       void ButtonFalse() override { ButtonsOff(Numbered("Gol", 1, 6)); }
+//       scene1() : StepController(1) {}                // celebration, jump, next scene of step 1
+//       void OKButton();
 //   protected:
-//       void StepStart() override { ButtonFalse(); ... }  // after the creation settings
-//       void StepUpdate() override { ... }                 // after the orientation lock
+//       void StepStart() override { ... }               // after the creation settings
+//       void StepUpdate() override { ... }              // after the orientation lock
 //   };
-//   SW_COMPONENT(scene4) {
-//       DescribeStep(t);                    // NextBtn, SoundPlay, ParticlePlay, NextCome, ...
-//       t.method("GolButton", &scene4::GolButton);
+//   SW_COMPONENT(scene1) {
+//       DescribeStep(t);                    // NextBtn (required), SoundPlay, NextCome, ...
+//       t.required("PopUp", &scene1::PopUp).method("OKButton", &scene1::OKButton);
 //   }
+//
+// Steps 4 and 5 share a container cycle and derive from ContainerStep instead
+// (steps/ContainerStep.h).
 //
 // Awake applies the creation settings and then calls StepStart(); Update locks the
 // orientation and then calls StepUpdate(). NextCome() plays the step's celebration and jumps

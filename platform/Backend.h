@@ -1,6 +1,7 @@
 #pragma once
 // What the engine needs from a platform backend: events, drawing, sound, device services.
-// The null backend (NullBackend.h) runs without any device; the SDL backend draws and plays.
+// Headless runs and tests use the default do-nothing hooks of this class (no device); the SDL
+// backend (platform/sdl/) draws and plays.
 #include <string>
 
 #include "platform/Image.h"

@@ -20,10 +20,13 @@
 //   6. Scheduler delayed calls (InvokeLater) and routines whose wait has ended.
 //   7. Systems   tweens, hash tweens, animators, particles, ... (EngineSystem, in order added).
 //   8. Queue     callbacks posted from other threads (ad networks, web client).
-//   9. Render    the backend draws and presents.
-//  10. End       a requested scene load happens: non-persistent objects get OnDisable and
-//                OnDestroy, every pending call, routine, tween and callback of theirs ends,
-//                then the new scene loads.
+//   9. Render    the backend draws and presents, unless a scene load was asked for: then
+//  10. Load      takes its place: non-persistent objects get OnDisable and OnDestroy, every
+//                pending call, routine, tween and callback of theirs ends, the new scene
+//                loads, and the next frame is the first to draw it (the scene left is not
+//                shown once more).
+//  While the app is in the background a frame reads input and nothing else: time, updates
+//  and drawing wait.
 //
 //  Removal: RemoveComponent and Destroy run OnDisable/OnDestroy at once and mark the
 //  component or object destroyed; nothing calls it again, and its memory is freed with

@@ -41,14 +41,22 @@ std::vector<std::string> Registry::Names() const {
 
 const char* FieldKindName(FieldKind k) {
     switch (k) {
-        case FieldKind::Reference: return "an object reference";
-        case FieldKind::List: return "a list";
-        case FieldKind::Number: return "a number";
-        case FieldKind::Text: return "a text";
-        case FieldKind::Flag: return "true or false";
-        case FieldKind::Vector: return "a vector";
-        case FieldKind::Colour: return "a colour";
-        case FieldKind::Custom: break;
+        case FieldKind::Reference:
+            return "an object reference";
+        case FieldKind::List:
+            return "a list";
+        case FieldKind::Number:
+            return "a number";
+        case FieldKind::Text:
+            return "a text";
+        case FieldKind::Flag:
+            return "true or false";
+        case FieldKind::Vector:
+            return "a vector";
+        case FieldKind::Colour:
+            return "a colour";
+        case FieldKind::Custom:
+            break;
     }
     return "a value";
 }

@@ -148,14 +148,22 @@ concept ListField = requires(const F& f) {
 
 template <class F>
 constexpr FieldKind KindOf() {
-    if constexpr (std::is_same_v<F, bool>) return FieldKind::Flag;
-    else if constexpr (std::is_arithmetic_v<F>) return FieldKind::Number;
-    else if constexpr (std::is_same_v<F, std::string>) return FieldKind::Text;
-    else if constexpr (std::is_same_v<F, Vec2> || std::is_same_v<F, Vec3>) return FieldKind::Vector;
-    else if constexpr (std::is_same_v<F, Color>) return FieldKind::Colour;
-    else if constexpr (std::is_pointer_v<F>) return FieldKind::Reference;
-    else if constexpr (ListField<F>) return FieldKind::List;
-    else return FieldKind::Custom;
+    if constexpr (std::is_same_v<F, bool>)
+        return FieldKind::Flag;
+    else if constexpr (std::is_arithmetic_v<F>)
+        return FieldKind::Number;
+    else if constexpr (std::is_same_v<F, std::string>)
+        return FieldKind::Text;
+    else if constexpr (std::is_same_v<F, Vec2> || std::is_same_v<F, Vec3>)
+        return FieldKind::Vector;
+    else if constexpr (std::is_same_v<F, Color>)
+        return FieldKind::Colour;
+    else if constexpr (std::is_pointer_v<F>)
+        return FieldKind::Reference;
+    else if constexpr (ListField<F>)
+        return FieldKind::List;
+    else
+        return FieldKind::Custom;
 }
 
 // Why a required value lacks what its component needs; "" when it holds it.

@@ -16,8 +16,14 @@ namespace {
 
 // A settings row of its own: the stock table holds steps 1 ... 8.
 StepSettings BonusSettings() {
-    return {9, StepSettings::Order::CelebrationFirst, "TaskSound6", "EndP1", "GoodText", {5.4f, -2.45f, 0},
-            1, "Scene9"};
+    return {9,
+            StepSettings::Order::CelebrationFirst,
+            "TaskSound6",
+            "EndP1",
+            "GoodText",
+            {5.4f, -2.45f, 0},
+            1,
+            "Scene9"};
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ void FindComponents(const json& objects, const std::string& prefix, const json::
                             "[" + std::to_string(i) + "] \"" + o.value("name", "") + "\"";
         if (o.contains("components"))
             for (std::size_t k = 0; k < o["components"].size(); ++k)
-                out.push_back({label + ": components[" + std::to_string(k) + "]",
-                               at / i / "components" / k, o["components"][k].value("type", "")});
+                out.push_back({label + ": components[" + std::to_string(k) + "]", at / i / "components" / k,
+                               o["components"][k].value("type", "")});
         if (o.contains("children")) FindComponents(o["children"], label, at / i / "children", out);
     }
 }
@@ -63,8 +63,8 @@ Failure LoadEdited(const std::string& scene, const json& doc) {
     return {ok, h.engine().exitStatus(), h.engine().firstError()};
 }
 
-const char* const kScenes[] = {"splash",  "mainmenu", "loading", "scene1", "scene2", "scene3",
-                               "scene4",  "scene5",   "scene6",  "scene7", "scene8", "Scene9"};
+const char* const kScenes[] = {"splash", "mainmenu", "loading", "scene1", "scene2", "scene3",
+                               "scene4", "scene5",   "scene6",  "scene7", "scene8", "Scene9"};
 
 }  // namespace
 
@@ -81,13 +81,15 @@ TEST(RequiredFields, EveryRequiredFieldTakenFromAStockSceneIsOneContentError) {
                 if (!f.required) continue;
                 SCOPED_TRACE(std::string(scene) + ": " + p.label + "." + f.name);
                 json cut = doc;
-                ASSERT_TRUE(cut[p.pointer].contains(f.name)) << "the stock scene must give every required field";
+                ASSERT_TRUE(cut[p.pointer].contains(f.name))
+                    << "the stock scene must give every required field";
                 cut[p.pointer].erase(f.name);
                 Failure r = LoadEdited(scene, cut);
                 EXPECT_FALSE(r.loaded);
                 EXPECT_EQ(r.status, 2);
-                EXPECT_EQ(r.error, "assets/scenes/" + std::string(scene) + ".json: " + p.label + "." + f.name +
-                                       ": " + p.type + " needs this field (" + sw::FieldKindName(f.kind) + ")");
+                EXPECT_EQ(r.error, "assets/scenes/" + std::string(scene) + ".json: " + p.label + "." +
+                                       f.name + ": " + p.type + " needs this field (" +
+                                       sw::FieldKindName(f.kind) + ")");
                 covered.insert(p.type);
             }
         }
@@ -139,9 +141,11 @@ TEST(RequiredFields, TheGameEndsWithAContentErrorOnAStepWithoutItsInlet) {
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
     for (const auto& e : fs::directory_iterator(SW_ASSETS_DIR))
-        if (e.path().filename() != "scenes") fs::create_directory_symlink(e.path(), dir / e.path().filename());
+        if (e.path().filename() != "scenes")
+            fs::create_directory_symlink(e.path(), dir / e.path().filename());
     for (const auto& e : fs::directory_iterator(fs::path(SW_ASSETS_DIR) / "scenes"))
-        if (e.path().filename() != "scene3.json") fs::create_symlink(e.path(), dir / "scenes" / e.path().filename());
+        if (e.path().filename() != "scene3.json")
+            fs::create_symlink(e.path(), dir / "scenes" / e.path().filename());
     std::string text = ReadText(fs::path(SW_ASSETS_DIR) / "scenes" / "scene3.json");
     json doc = json::parse(text);
     std::vector<Place> places;
