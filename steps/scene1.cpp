@@ -5,7 +5,9 @@
 
 SW_COMPONENT(scene1) {
     DescribeStep(t);
-    t.required("PopUp", &scene1::PopUp).required("OkBtn", &scene1::OkBtn).method("OKButton", &scene1::OKButton);
+    t.required("PopUp", &scene1::PopUp)
+        .required("OkBtn", &scene1::OkBtn)
+        .method("OKButton", &scene1::OKButton);
 }
 
 void scene1::StepStart() {
