@@ -17,10 +17,6 @@
 
 namespace sw {
 
-SceneObject* FindObjectOrNull(std::string_view name) {
-    return Engine::Get().FindObject(name);
-}
-
 SceneObject* FindObject(std::string_view name) {
     Engine& e = Engine::Get();
     SceneObject* o = e.FindObject(name);

@@ -14,8 +14,6 @@ namespace sw {
 
 // An active object by exact name. In strict content mode a missing one is a content error.
 SceneObject* FindObject(std::string_view name);
-// The same without the error, for lookups that may fail by design.
-SceneObject* FindObjectOrNull(std::string_view name);
 
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {

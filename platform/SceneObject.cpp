@@ -142,12 +142,6 @@ void SceneObject::RemoveComponent(Component* c) {
     if (Engine::Exists()) Engine::Get().RaiseDestroy(c);
 }
 
-bool SceneObject::HasMethod(const std::string& method) const {
-    for (auto& c : components_)
-        if (!c->destroyed() && c->type() && c->type()->findMethod(method)) return true;
-    return false;
-}
-
 bool SceneObject::SendMessage(const std::string& method) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();

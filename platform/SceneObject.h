@@ -136,7 +136,6 @@ public:
     bool SendMessage(const std::string& method);
     bool SendMessage(const std::string& method, int arg);
     bool SendMessage(const std::string& method, const std::string& arg);
-    bool HasMethod(const std::string& method) const;
 
     // Engine-internal: attaches a constructed component (used by AddComponent and the loader).
     Component* Attach(std::unique_ptr<Component> c, const std::type_info& ti, bool runHooks = true);
