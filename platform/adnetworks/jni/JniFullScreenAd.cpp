@@ -1,6 +1,6 @@
 #include "platform/adnetworks/jni/JniFullScreenAd.h"
 
-#include "platform/adnetworks/AdScreenCover.h"
+#include "platform/adnetworks/jni/JniAdShield.h"
 #include "platform/adnetworks/jni/JniClasses.h"
 #include "platform/adnetworks/jni/JniStrings.h"
 
@@ -93,7 +93,7 @@ void JniFullScreenAd::Appeared() {
     if (appeared_) return;
     appeared_ = true;
     covering_ = true;
-    AdScreenCover::Begin();
+    JniAdShield::Raise();
     core_->engine().Log("ad on screen: AdMob " + unit_);  // which network took the placement
 }
 
@@ -103,7 +103,7 @@ void JniFullScreenAd::Dismissed() {
     dismissed_ = true;
     if (covering_) {
         covering_ = false;
-        AdScreenCover::End();
+        JniAdShield::Lower();
     }
     if (state_ == State::Showing) state_ = State::Idle;
     // Some networks report the reward only after the close: give it a moment.
@@ -129,7 +129,7 @@ void JniFullScreenAd::ClientGone() {
     closeDue_ = -1;
     if (covering_) {
         covering_ = false;
-        AdScreenCover::End();
+        JniAdShield::Lower();
     }
     state_ = State::Idle;
 }

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/adnetworks/AdScreenCover.h"
 #include "platform/adnetworks/jni/JavaVmLink.h"
+#include "platform/adnetworks/jni/JniAdShield.h"
 #include "platform/adnetworks/jni/JniCallbackGate.h"
 #include "platform/adnetworks/jni/JniClasses.h"
 #include "platform/adnetworks/jni/JniException.h"
@@ -47,7 +47,7 @@ JniVideoAdsClient::~JniVideoAdsClient() {
     engine_->RemoveSystem(this);
     loads_.clear();
     shows_.clear();
-    for (; covering_ > 0; --covering_) AdScreenCover::End();
+    for (; covering_ > 0; --covering_) JniAdShield::Lower();
     const JniClasses* k = JniClasses::Get();
     JNIEnv* env = JavaVmLink::Env();
     if (k && env && network_ && network_->get()) {
@@ -158,7 +158,7 @@ void JniVideoAdsClient::Started(std::int64_t ticket, PendingShow& show) {
     show.started = true;
     show.due = engine_->realTime() + settings_.longestShow;
     ++covering_;
-    AdScreenCover::Begin();
+    JniAdShield::Raise();
     engine_->Log("ad on screen: video network " + show.placement);  // which network took it
     if (show.listener) show.listener->OnShowStarted(show.placement);
     (void)ticket;
@@ -171,7 +171,7 @@ void JniVideoAdsClient::EndShow(std::int64_t ticket, bool failed, int code, cons
     shows_.erase(it);
     if (show.started) {
         --covering_;
-        AdScreenCover::End();
+        JniAdShield::Lower();
     }
     if (!show.listener) return;
     if (!show.started && failed)
