@@ -15,8 +15,23 @@ namespace jnitest {
 extern "C" jint RecordVmMessage(FILE* f, const char* format, va_list args);
 }
 
+// Under AddressSanitizer, whatever the environment says: the VM catches SIGSEGV itself
+// (implicit null checks, safepoint polls), so the sanitizer must leave that signal to it.
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:allow_user_segv_handler=1";
+}
+// The VM keeps pointers to its own C heap in memory LeakSanitizer does not scan (the Java heap,
+// metaspace, the code cache), so those blocks look lost. These are the VM's own allocators; an
+// allocation of ours never passes through them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:os::malloc\nleak:os::realloc\nleak:os::strdup\n";
+}
+
 int main(int argc, char** argv) {
+    bool listOnly = false;
+    for (int i = 1; i < argc; ++i) listOnly = listOnly || std::string(argv[i]) == "--gtest_list_tests";
     ::testing::InitGoogleTest(&argc, argv);
+    if (listOnly) return RUN_ALL_TESTS();  // naming the tests needs no VM
     std::string classPath = std::string("-Djava.class.path=") + SW_JNI_CLASSES;
     JavaVMOption options[] = {
         {const_cast<char*>(classPath.c_str()), nullptr},
