@@ -126,6 +126,24 @@ TEST_F(JniVideo, AShowEndsInOneFailureOrOneStartAndOneCompletion) {
     }
 }
 
+// A network answering inside the call: the listener still hears it in a later frame.
+TEST_F(JniVideo, NothingIsHeardInsideTheCallThatCausedIt) {
+    MakeVideo();
+    SetString(v(), "inline", "init");
+    video->Initialize("g", false);
+    SetString(v(), "inline", "loaded");
+    video->Load("P", this);  // held: the answer to Initialize is not in yet
+    h.Frames(1);             // it is now, and the held load is asked for
+    EXPECT_EQ(Heard(), "");
+    h.Frames(1);
+    EXPECT_EQ(Heard(), "loaded P");
+    SetString(v(), "inline", "start completed");
+    video->Show("P", this);
+    EXPECT_EQ(Heard(), "loaded P");
+    h.Frames(1);
+    EXPECT_EQ(Heard(), "loaded P,started P,complete P COMPLETED");
+}
+
 TEST_F(JniVideo, AShownPlacementIsSpentUntilItLoadsAgain) {
     Ready();
     Loaded("P");
