@@ -79,6 +79,14 @@ TEST_F(JniVideo, EveryLoadIsAnsweredExactlyOnce) {
 
 TEST_F(JniVideo, LoadsBeforeInitialisationWaitForItOrFailWithIt) {
     MakeVideo();
+    video->Load("A", this);  // never initialised: failed at once, the network not asked
+    h.Frames(1);
+    EXPECT_EQ(Heard(), "loadFailed A 0");
+    EXPECT_EQ(Calls(v()), "");
+    video.reset();
+
+    heard.clear();
+    MakeVideo();
     video->Initialize("game-1", false);
     video->Load("A", this);
     video->Load("B", this);

@@ -97,8 +97,13 @@ void JniVideoAdsClient::Initialize(const std::string& gameId, bool testMode) {
 void JniVideoAdsClient::Load(const std::string& placement, VideoAdsLoadListener* listener) {
     std::int64_t ticket = ++tickets_;
     PendingLoad& load = loads_[ticket] = {placement, listener, engine_->realTime() + settings_.answerSeconds,
-                                          init_ == Init::Waiting || init_ == Init::NotAsked};
-    if (!load.held) AskLoad(ticket, load);
+                                          init_ == Init::Waiting};
+    if (init_ == Init::NotAsked)  // nothing will make the network ready
+        Later([ticket](JniVideoAdsClient& c) {
+            c.AnswerLoad(ticket, false, VideoAdsLoadError::NotInitialized, "the network is not initialised");
+        });
+    else if (!load.held)
+        AskLoad(ticket, load);
 }
 
 void JniVideoAdsClient::AskLoad(std::int64_t ticket, PendingLoad& load) {
