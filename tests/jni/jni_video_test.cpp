@@ -86,6 +86,7 @@ TEST_F(JniVideo, LoadsBeforeInitialisationWaitForItOrFailWithIt) {
     video.reset();
 
     heard.clear();
+    videoFake = New("FakeVideo");
     MakeVideo();
     video->Initialize("game-1", false);
     video->Load("A", this);
