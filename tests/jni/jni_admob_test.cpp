@@ -5,6 +5,7 @@
 
 #include "JniFixture.h"
 #include "platform/adnetworks/AdScreenCover.h"
+#include "platform/components/Collider.h"
 
 namespace jnitest {
 namespace {
@@ -87,6 +88,25 @@ TEST_F(JniAdmob, ARewardedShowIsHeardAsAtMostOneRewardBeforeOneClose) {
         EXPECT_FALSE(sw::ads::AdScreenCover::active()) << "the game runs again";
         admob.reset();
     }
+}
+
+// On a device the network's own screen covers the game: no press may reach its buttons and its
+// clock stands still, as under the simulated ads.
+TEST_F(JniAdmob, WhileTheNetworksAdIsUpTheGameIsPausedAndTakesNoPress) {
+    MakeAdmob();
+    auto i = Interstitial();
+    LoadAndShow(i);
+    AdmobPlay(a(), "show", 1, "showed");
+    h.Frames(1);
+    EXPECT_EQ(h.engine().timeScale(), 0);
+    EXPECT_TRUE(h.Logged("ad on screen: AdMob unit-i"));
+    sw::Collider* top = h.engine().PickCollider({640, 400});
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->object().name(), "AdNetworkShield");
+    AdmobPlay(a(), "show", 1, "dismissed");
+    h.Frames(2);
+    EXPECT_EQ(h.engine().timeScale(), 1);
+    EXPECT_EQ(h.engine().PickCollider({640, 400}), nullptr);
 }
 
 TEST_F(JniAdmob, NothingIsHeardInsideTheCallThatCausedIt) {
