@@ -65,7 +65,9 @@ Round PlayRound(const std::function<void(sw::Engine&)>& beforeFrame) {
 }
 
 // The lines of the ad adapters, the facade, the placements and the networks, and the scene
-// loads between them; without times, since the bridges answer a frame or two later.
+// loads between them; without times: the bridges answer a frame or two later, and the
+// simulated first network's events come back from its own thread after a varying number of
+// frames.
 std::vector<std::string> AdLines(const Round& r) {
     const char* prefixes[] = {"Banner Ad",
                               "Rewarded Zenta",
