@@ -90,6 +90,20 @@ TEST_F(JniAdmob, ARewardedShowIsHeardAsAtMostOneRewardBeforeOneClose) {
     }
 }
 
+TEST_F(JniAdmob, ANewShowWhileTheLastCloseWaitsForItsRewardClosesTheLastOneFirst) {
+    MakeAdmob();
+    auto r = Rewarded();
+    LoadAndShow(r);
+    AdmobPlay(a(), "show", 1, "showed dismissed");  // no reward yet: its close waits a moment
+    h.Frames(1);
+    EXPECT_TRUE(heard.empty());
+    LoadAndShow(r);
+    EXPECT_EQ(heard, std::vector<std::string>{"closed"});
+    AdmobPlay(a(), "show", 1, "showed earned dismissed");
+    h.Frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"closed", "earned coins", "closed"}));
+}
+
 // On a device the network's own screen covers the game: no press may reach its buttons and its
 // clock stands still, as under the simulated ads.
 TEST_F(JniAdmob, WhileTheNetworksAdIsUpTheGameIsPausedAndTakesNoPress) {

@@ -27,6 +27,7 @@ void JniFullScreenAd::Load() {
 
 void JniFullScreenAd::Show() {
     if (state_ != State::Loaded || !core_->open()) return;
+    if (dismissed_) FinishClose();  // the last show's close stops waiting for its reward
     // Spent from now on, whatever the network answers.
     state_ = State::Showing;
     showTicket_ = core_->NextTicket();
