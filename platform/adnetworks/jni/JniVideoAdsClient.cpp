@@ -142,7 +142,8 @@ void JniVideoAdsClient::Show(const std::string& placement, VideoAdsShowListener*
         shows_[ticket] = {placement, listener, engine_->realTime() + settings_.answerSeconds};
         Later([ticket, e, message](JniVideoAdsClient& c) { c.EndShow(ticket, true, int(e), message); });
     };
-    if (init_ != Init::Ready) return failNow(VideoAdsShowError::NotInitialized, "the network is not ready");
+    if (init_ == Init::NotAsked || init_ == Init::Waiting)
+        return failNow(VideoAdsShowError::NotInitialized, "the network is not ready");
     if (!loaded_[placement])
         return failNow(VideoAdsShowError::NotReady, "placement " + placement + " is not ready");
     loaded_[placement] = false;  // spent, whatever the network answers
