@@ -36,6 +36,10 @@ else()
   endif()
 endif()
 
+if(SW_TSAN AND NOT _sw_jni_why)
+  # The VM's own threads share its heap in ways ThreadSanitizer cannot see and reports as races.
+  set(_sw_jni_why "the Java VM does not run under ThreadSanitizer")
+endif()
 if(_sw_jni_why)
   if(SW_JNI STREQUAL "ON" AND NOT CMAKE_CROSSCOMPILING)
     message(FATAL_ERROR "SW_JNI=ON but ${_sw_jni_why}")
