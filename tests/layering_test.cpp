@@ -61,8 +61,9 @@ std::string Describe(const std::vector<Breach>& b) {
 }
 
 const std::vector<std::string> kGameFolders = {"core", "screens", "steps", "interaction", "ads", "app"};
-const std::vector<std::string> kLibraryHeaders = {"SDL", "curl/", "nlohmann/", "httplib"};
-const std::vector<std::string> kBackendHeaders = {"platform/sdl/", "platform/render/"};
+const std::vector<std::string> kLibraryHeaders = {"SDL", "curl/", "nlohmann/", "httplib", "jni.h"};
+const std::vector<std::string> kBackendHeaders = {"platform/sdl/", "platform/render/",
+                                                  "platform/adnetworks/jni/"};
 
 TEST(Layering, OnlyTheEngineLayerSeesLibraryHeaders) {
     auto breaches = IncludesMatching(SW_SOURCE_DIR, kGameFolders, kLibraryHeaders);
