@@ -29,7 +29,8 @@ inline float DoneOnTime(Harness& h, const std::string& what, float due, const st
 }
 
 // One timed action of a step: what the player does to start it (nothing: it starts when the
-// action before it is done), how long it takes, and what shows that it is done.
+// action before it is done), how long it takes (0: done in the same frame), and what shows
+// that it is done.
 struct TimedAction {
     std::string what;
     float seconds;
@@ -47,6 +48,10 @@ inline void ExpectEachOnTime(Harness& h, const std::vector<TimedAction>& actions
             from = h.engine().time();
         }
         if (::testing::Test::HasFailure()) return;
+        if (a.seconds == 0) {
+            EXPECT_TRUE(a.done()) << a.what << ": not done at once";
+            continue;
+        }
         from = DoneOnTime(h, a.what, from + a.seconds, a.done);
         if (::testing::Test::HasFailure()) return;
     }
