@@ -386,8 +386,8 @@ TEST_F(Scene6, EveryTimedActionEndsNeitherEarlyNorLate) {
         run.push_back({"rolls in" + c, n == 1 ? 2.0f : 4.7f, on(step->MachineBtn1)});
         run.push_back({"the rod goes down and grips" + c, 1,
                        [this, cup] { return cup->parent() == step->Rod1; }, tap("MachineBtn1")});
-        run.push_back({"both arms close" + c, 1,
-                       [&] { return turnedTo(step->Lever1, -25) && turnedTo(step->Lever2, 25); }});
+        run.push_back({"arm 1 closes" + c, 1, [&] { return turnedTo(step->Lever1, -25); }});
+        run.push_back({"arm 2 closes" + c, 1, [&] { return turnedTo(step->Lever2, 25); }, {}, true});
         run.push_back({"up (2 s wait, 1 s), across (1 s wait, 1.5 s), let go" + c, 4.5f,
                        [cup] { return cup->parent() == nullptr; }});
         run.push_back({"the carriage comes back (1 s wait, 1.5 s)" + c, 2.5f, on(step->OnBtn)});

@@ -4,6 +4,7 @@
 // that ends late.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,30 +31,55 @@ inline float DoneOnTime(Harness& h, const std::string& what, float due, const st
 
 // One timed action of a step: what the player does to start it (nothing: it starts when the
 // action before it is done), how long it takes (0: done in the same frame), and what shows
-// that it is done.
+// that it is done. An action `alongside` the one before starts with it (the two arms of a
+// gripper), and each is checked on its own.
 struct TimedAction {
     std::string what;
     float seconds;
     std::function<bool()> done;
     std::function<void()> start = {};
+    bool alongside = false;
 };
 
 // Plays the actions in turn, each checked from both sides; stops at the first one that fails
 // (what follows would only fail with it).
 inline void ExpectEachOnTime(Harness& h, const std::vector<TimedAction>& actions) {
     float from = h.engine().time();
-    for (const TimedAction& a : actions) {
-        if (a.start) {
-            a.start();
+    for (std::size_t i = 0; i < actions.size();) {
+        const TimedAction& first = actions[i];
+        if (first.start) {
+            first.start();
             from = h.engine().time();
         }
         if (::testing::Test::HasFailure()) return;
-        if (a.seconds == 0) {
-            EXPECT_TRUE(a.done()) << a.what << ": not done at once";
-            continue;
+        std::size_t end = i + 1;
+        while (end < actions.size() && actions[end].alongside) ++end;
+        // Every one of the group is not yet done a little before the earliest is due.
+        float earliest = first.seconds;
+        for (std::size_t k = i; k < end; ++k) earliest = std::min(earliest, actions[k].seconds);
+        if (earliest > 0) h.Run(std::max(0.0f, from + earliest - kTimingMargin - h.engine().time()));
+        for (std::size_t k = i; k < end; ++k)
+            if (actions[k].seconds > 0)
+                EXPECT_FALSE(actions[k].done())
+                    << actions[k].what << ": already done " << from + actions[k].seconds - h.engine().time()
+                    << " s before it is due";
+        std::vector<std::size_t> byDue;
+        for (std::size_t k = i; k < end; ++k) byDue.push_back(k);
+        std::stable_sort(byDue.begin(), byDue.end(), [&](std::size_t x, std::size_t y) {
+            return actions[x].seconds < actions[y].seconds;
+        });
+        float last = from;
+        for (std::size_t k : byDue) {
+            const TimedAction& a = actions[k];
+            if (a.seconds == 0) {
+                EXPECT_TRUE(a.done()) << a.what << ": not done at once";
+                continue;
+            }
+            last = DoneOnTime(h, a.what, from + a.seconds, a.done);
         }
-        from = DoneOnTime(h, a.what, from + a.seconds, a.done);
         if (::testing::Test::HasFailure()) return;
+        from = last;
+        i = end;
     }
 }
 
