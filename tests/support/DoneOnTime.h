@@ -16,14 +16,17 @@ namespace swtest {
 // Frames are 1/60 s: three of them either side.
 constexpr float kTimingMargin = 0.05f;
 
-// Runs to `margin` before `due` (game time) and checks that `done` does not hold yet, then runs
-// until it holds, at most to `margin` after `due`. Returns the moment it first held (the start
-// of whatever follows it), or `due` when it never did (the failure is reported).
+// Runs to `margin` before `due` (game time) and checks that `done` does not hold yet (unless
+// that moment has passed: then whoever ran past it checked), then runs until it holds, at most
+// to `margin` after `due`. Returns the moment it first held (the start of whatever follows
+// it), or `due` when it never did (the failure is reported).
 inline float DoneOnTime(Harness& h, const std::string& what, float due, const std::function<bool()>& done,
                         float margin = kTimingMargin) {
     const float early = due - margin;
-    if (h.engine().time() < early) h.Run(early - h.engine().time());
-    EXPECT_FALSE(done()) << what << ": already done " << due - h.engine().time() << " s before it is due";
+    if (h.engine().time() < early) {
+        h.Run(early - h.engine().time());
+        EXPECT_FALSE(done()) << what << ": already done " << due - h.engine().time() << " s before it is due";
+    }
     const bool got = h.RunUntil(done, due + margin - h.engine().time());
     EXPECT_TRUE(got) << what << ": not done " << margin << " s after it was due";
     return got ? h.engine().time() : due;
