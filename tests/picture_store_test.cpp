@@ -188,15 +188,18 @@ TEST(PictureStore, ADamagedFileIsDeletedNotedOnceAndMadeAgain) {
         EXPECT_EQ(got.pixels, art.pixels);
     }
 
-    // A picture of another build's format is made again without a word.
+    // A picture of another build's format, however short, is made again without a word.
     std::string older = good;
     older[4] = 2;
-    WriteFile(file, older);
-    sw::Raster got;
-    bool opaque = false;
-    EXPECT_FALSE(store.Read(5, 16, 16, got, opaque));
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_TRUE(store.TakeNotes().empty());
+    const std::vector<std::uint32_t> flat2{0x58505753u, 2, 16, 16, 1, 0x80000000u | 256, 7};  // 28 bytes
+    for (const std::string& bytes : {older, Bytes(flat2)}) {
+        WriteFile(file, bytes);
+        sw::Raster got;
+        bool opaque = false;
+        EXPECT_FALSE(store.Read(5, 16, 16, got, opaque));
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(store.TakeNotes().empty());
+    }
 }
 
 TEST(PictureStore, NothingButARegularFileIsReadAndNoLinkIsFollowed) {
@@ -296,7 +299,11 @@ TEST(PictureStore, TrimmingLeavesFilesTheStoreDidNotWrite) {
 TEST(PictureStore, ALaunchWithADamagedStoredPictureEndsNormallyWithOneLine) {
     Folder cache;
     const fs::path pictures = cache.path / "slimeworks" / "pictures";
-    ASSERT_EQ(::setenv("XDG_CACHE_HOME", cache.path.c_str(), 1), 0);
+    // The game keeps its pictures under the user's cache folder.
+    struct CacheHome {
+        explicit CacheHome(const fs::path& p) { ::setenv("XDG_CACHE_HOME", p.c_str(), 1); }
+        ~CacheHome() { ::unsetenv("XDG_CACHE_HOME"); }
+    } home(cache.path);
     const std::string args = "--headless --scene mainmenu --screenshot '" +
                              (cache.path / "shot.png").string() + "' --at 1 --max-seconds 1.5";
     auto lines = [](const swtest::AppOutcome& o) { return swtest::LinesStartingWith(o, "pictures: "); };
@@ -320,7 +327,6 @@ TEST(PictureStore, ALaunchWithADamagedStoredPictureEndsNormallyWithOneLine) {
     swtest::AppOutcome again = swtest::RunApp(args);
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(lines(again).empty()) << "made again the time before";
-    ::unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(PictureStore, OpeningTrimsToTheCapOldestUsedFirstAndDropsLeftovers) {

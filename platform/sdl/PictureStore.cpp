@@ -235,17 +235,22 @@ bool PictureStore::ReadFile(const std::string& file, int w, int h, Raster& out, 
     struct stat st {};
     const char* why = nullptr;
     Header hd{};
+    // The magic and the version first: a picture of another build's format (however short) is
+    // made again without a word.
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         why = "not a regular file";
-    } else if (std::size_t(st.st_size) < sizeof hd || !ReadAll(fd, &hd, sizeof hd)) {
+    } else if (std::size_t(st.st_size) < 2 * sizeof(std::uint32_t) ||
+               !ReadAll(fd, &hd, 2 * sizeof(std::uint32_t))) {
         why = "cut short";
     } else if (hd.magic != kMagic) {
         why = "not a stored picture";
     } else if (hd.version != kVersion) {
-        // Written by another build: made again without a word.
         ::close(fd);
         Discard(file, std::uint64_t(st.st_ino), "");
         return false;
+    } else if (std::size_t(st.st_size) < sizeof hd ||
+               !ReadAll(fd, &hd.width, sizeof hd - 2 * sizeof(std::uint32_t))) {
+        why = "cut short";
     } else if (hd.width < 1 || hd.height < 1 || hd.width > std::uint32_t(w) || hd.height > std::uint32_t(h)) {
         why = "size out of bounds";
     } else if (hd.words > 2 * std::uint64_t(hd.width) * hd.height) {
