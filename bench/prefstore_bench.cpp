@@ -1,5 +1,7 @@
 // Cost of a durable change (three fsyncs) and of reading the store at launch.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +30,25 @@ void BM_PrefStoreSetInt(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PrefStoreSetInt)->Unit(benchmark::kMicrosecond);
+
+// The peer of a change: the same file written and synced, renamed, the folder synced, without
+// the store's lock, its second generation or its reading of what another game wrote.
+void BM_BareDurableWrite(benchmark::State& state) {
+    const std::string dir = TempDir();
+    const std::string bytes(120, 'p'), tmp = dir + "/f.tmp", cur = dir + "/f.dat";
+    for (auto _ : state) {
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(tmp.c_str(), cur.c_str());
+        int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        ::fsync(d);
+        ::close(d);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_BareDurableWrite)->Unit(benchmark::kMicrosecond);
 
 void BM_PrefStoreLoad(benchmark::State& state) {
     const std::string dir = TempDir();

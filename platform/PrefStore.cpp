@@ -1,6 +1,7 @@
 #include "platform/PrefStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,13 +39,6 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
     return t;
 }
 constexpr auto kCrcTable = MakeCrcTable();
-
-std::uint32_t Crc32(const char* data, std::size_t n) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i)
-        c = kCrcTable[(c ^ static_cast<unsigned char>(data[i])) & 0xFFu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
 
 void PutU32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
@@ -101,34 +95,6 @@ ReadResult ReadFile(const std::string& path, std::string& bytes, std::string& wh
     return ReadResult::Ok;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool SyncDir(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int rc = ::fsync(fd);
-    int err = errno;
-    ::close(fd);
-    // Some file systems cannot sync a directory; the renames still stand.
-    if (rc != 0 && err != EINVAL && err != ENOTSUP) {
-        errno = err;
-        return false;
-    }
-    return true;
-}
-
 // mkdir -p; errno is set on failure.
 bool MakeDirs(const std::string& dir) {
     for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
@@ -146,15 +112,6 @@ bool MakeDirs(const std::string& dir) {
     return true;
 }
 
-// A new file of our own: never through a link someone left there, never an old file reused.
-// Whatever stands at `path` (a leftover of a cut-short change, a link, a FIFO) is removed first.
-int CreateFresh(const std::string& path) {
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-    int fd = ::open(path.c_str(), kFlags, 0600);
-    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), kFlags, 0600);
-    return fd;
-}
-
 bool Exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
@@ -162,7 +119,8 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-PrefStore::PrefStore(std::string dir, LogFn log) : dir_(std::move(dir)), log_(std::move(log)) {
+PrefStore::PrefStore(std::string dir, LogFn log, PrefStoreFiles* files)
+    : dir_(std::move(dir)), log_(std::move(log)), files_(files ? files : &PrefStoreFiles::Real()) {
     if (dir_.empty()) return;  // memory only
     while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
     if (!MakeDirs(dir_)) {
@@ -172,7 +130,21 @@ PrefStore::PrefStore(std::string dir, LogFn log) : dir_(std::move(dir)), log_(st
         return;
     }
     persistent_ = true;
+    Lock();
     Load();
+    NoteNewest();
+    Unlock();
+}
+
+PrefStore::~PrefStore() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+std::uint32_t PrefStore::Checksum(const char* data, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i)
+        c = kCrcTable[(c ^ static_cast<unsigned char>(data[i])) & 0xFFu] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
 }
 
 int PrefStore::GetInt(const std::string& key) const {
@@ -186,13 +158,17 @@ bool PrefStore::HasKey(const std::string& key) const {
 
 void PrefStore::SetInt(const std::string& key, int value) {
     auto it = values_.find(key);
-    if (it != values_.end() && it->second == value && persistent_) return;  // already on disk
+    // Already on disk, unless another game has written since.
+    if (it != values_.end() && it->second == value && persistent_ && NewestUnchanged()) return;
     values_[key] = value;
+    unsaved_.insert(key);
     if (!dir_.empty()) Save();
 }
 
 void PrefStore::DeleteAll() {
     values_.clear();
+    unsaved_.clear();
+    cleared_ = true;
     if (!dir_.empty()) Save();
 }
 
@@ -215,7 +191,7 @@ std::string PrefStore::Encode(const std::map<std::string, int>& values) {
         out += key;
         PutU32(out, static_cast<std::uint32_t>(value));
     }
-    PutU32(out, Crc32(out.data(), out.size()));
+    PutU32(out, Checksum(out.data(), out.size()));
     return out;
 }
 
@@ -225,7 +201,7 @@ bool PrefStore::Decode(const std::string& bytes, std::map<std::string, int>& out
         return false;
     }
     const std::size_t body = bytes.size() - 4;
-    if (Crc32(bytes.data(), body) != GetU32(bytes, body)) {
+    if (Checksum(bytes.data(), body) != GetU32(bytes, body)) {
         why = "checksum mismatch";
         return false;
     }
@@ -308,8 +284,11 @@ void PrefStore::Load() {
     Log("prefs: no readable preference file; set aside " + moved + "; starting empty");
 }
 
-// One change on disk. At every instant "prefs.dat" or "prefs.prev" holds the
-// old or the new state, and the loader takes "prefs.dat" first:
+// One change on disk, under the folder's lock. At every instant "prefs.dat"
+// or "prefs.prev" holds the old or the new state, and the loader takes
+// "prefs.dat" first:
+//   0. read "prefs.dat" again and lay this store's changes over it, so the
+//      keys another game wrote since are kept;
 //   1. write "prefs.tmp" in full and fsync it (nothing else has changed yet);
 //   2. rename "prefs.dat" -> "prefs.prev", fsync the directory
 //      (no newest file now; the previous generation is the old state);
@@ -319,24 +298,33 @@ void PrefStore::Load() {
 bool PrefStore::Save() {
     const std::string tmp = PathOf(kTempFile);
     const std::string cur = PathOf(kCurrentFile);
-    const std::string bytes = Encode(values_);
     const char* step = "create directory";
     bool tmpWritten = false;
 
     bool ok = MakeDirs(dir_);
     if (ok) {
+        Lock();
+        std::string onDisk, why;
+        std::map<std::string, int> merged;
+        currentValid_ = ReadFile(cur, onDisk, why) == ReadResult::Ok && Decode(onDisk, merged, why);
+        if (currentValid_) {
+            if (cleared_) merged.clear();
+            for (const std::string& key : unsaved_)
+                if (auto it = values_.find(key); it != values_.end()) merged[key] = it->second;
+            values_ = std::move(merged);
+        }
         step = "write";
-        int fd = CreateFresh(tmp);
+        int fd = files_->CreateFresh(tmp);
         ok = fd >= 0;
         if (ok) {
             tmpWritten = true;
-            ok = WriteAll(fd, bytes);
+            ok = files_->WriteAll(fd, Encode(values_));
             if (ok) {
                 step = "fsync";
-                ok = ::fsync(fd) == 0;
+                ok = files_->Sync(fd);
             }
             int err = errno;
-            if (::close(fd) != 0 && ok) {
+            if (!files_->Close(fd) && ok) {
                 step = "close";
                 ok = false;
             } else {
@@ -346,36 +334,78 @@ bool PrefStore::Save() {
     }
     if (ok && currentValid_) {
         step = "rename to the previous generation";
-        ok = ::rename(cur.c_str(), PathOf(kPreviousFile).c_str()) == 0;
+        ok = files_->Rename(cur, PathOf(kPreviousFile));
         if (ok) {
             currentValid_ = false;
             step = "fsync directory";
-            ok = SyncDir(dir_);
+            ok = files_->SyncDirectory(dir_);
         }
     }
     if (ok) {
         step = "rename";
-        ok = ::rename(tmp.c_str(), cur.c_str()) == 0;
+        ok = files_->Rename(tmp, cur);
         if (ok) {
             tmpWritten = false;
             currentValid_ = true;
             step = "fsync directory";
-            ok = SyncDir(dir_);
+            ok = files_->SyncDirectory(dir_);
         }
     }
     if (ok) {
+        NoteNewest();
+        Unlock();
+        unsaved_.clear();
+        cleared_ = false;
         writeFailed_ = false;
         persistent_ = true;
         return true;
     }
     const int err = errno;
-    if (tmpWritten) ::unlink(tmp.c_str());
+    if (tmpWritten) files_->Remove(tmp);
+    Unlock();
     if (!writeFailed_)
         Log("prefs: cannot write preferences in " + dir_ + " (" + step + "): " + Errno(err) +
             "; values are kept in memory only");
     writeFailed_ = true;
     persistent_ = false;
     return false;
+}
+
+// Turns with another game on the same folder; held for one load or one change. A lock file
+// that cannot be made (a read-only folder) or is not a regular file leaves the store alone.
+void PrefStore::Lock() {
+    if (lockFd_ < 0) {
+        lockFd_ = ::open(PathOf(kLockFile).c_str(),
+                         O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+        struct stat st {};
+        if (lockFd_ >= 0 && (::fstat(lockFd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(lockFd_);
+            lockFd_ = -1;
+        }
+    }
+    if (lockFd_ >= 0)
+        while (::flock(lockFd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+}
+
+void PrefStore::Unlock() {
+    if (lockFd_ >= 0) ::flock(lockFd_, LOCK_UN);
+}
+
+// Every write renames a new file into place, so another writer shows as another file.
+PrefStore::Seen PrefStore::Look() const {
+    struct stat st {};
+    if (::lstat(PathOf(kCurrentFile).c_str(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+            st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
+bool PrefStore::NewestUnchanged() const {
+    return Look() == seen_;
+}
+
+void PrefStore::NoteNewest() {
+    seen_ = Look();
 }
 
 void PrefStore::Log(const std::string& line) const {

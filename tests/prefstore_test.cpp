@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "support/PrefKillTrial.h"
 
@@ -352,6 +354,248 @@ TEST_F(PrefStoreTest, WhatStandsAtTheTemporaryFileIsReplacedNeverFollowed) {
         PrefStore again(dir_.string());
         EXPECT_EQ(again.values(), (Values{{"ID2", 2}, {"ID3", 3}}));
     }
+}
+
+// Re-seals a file whose body was edited, so only its structure is wrong.
+std::string Sealed(std::string file) {
+    file.resize(file.size() - 4);
+    const std::uint32_t c = PrefStore::Checksum(file.data(), file.size());
+    for (int i = 0; i < 4; ++i) file.push_back(static_cast<char>((c >> (8 * i)) & 0xFFu));
+    return file;
+}
+
+void PutU32At(std::string& s, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + std::size_t(i)] = static_cast<char>((v >> (8 * i)) & 0xFFu);
+}
+
+TEST_F(PrefStoreTest, AnEntryOutOfPlaceUnderAGoodChecksumIsSetAside) {
+    // "SWPF" version count | len "ab" value | len "cde" value | crc
+    const std::string good = PrefStore::Encode({{"ab", 1}, {"cde", 2}});
+    const std::size_t first = 12, second = first + 4 + 2 + 4, end = good.size() - 4;
+    ASSERT_EQ(second + 4 + 3 + 4, end);
+    struct Case {
+        std::string what;
+        std::string file;
+    };
+    std::vector<Case> cases;
+    // The last entry cut short at every length, the count still naming it.
+    for (std::size_t cut = 1; cut <= end - second; ++cut) {
+        std::string f = good;
+        f.erase(end - cut, cut);
+        cases.push_back({"last entry cut by " + std::to_string(cut), Sealed(f)});
+    }
+    auto edited = [&](std::size_t at, std::uint32_t v) {
+        std::string f = good;
+        PutU32At(f, at, v);
+        return Sealed(f);
+    };
+    cases.push_back({"count one past the entries", edited(8, 3)});
+    cases.push_back({"count far past the entries", edited(8, 0xFFFFFFFFu)});
+    cases.push_back({"count one short (trailing entry)", edited(8, 1)});
+    cases.push_back({"key length one past the end", edited(second, std::uint32_t(end - second - 4 + 1))});
+    cases.push_back({"key length eating the value", edited(second, std::uint32_t(end - second - 4))});
+    cases.push_back({"key length 2^32-1", edited(first, 0xFFFFFFFFu)});
+    cases.push_back({"key length 2^31", edited(first, 0x80000000u)});
+    {
+        std::string f = good;
+        f.replace(second + 4, 3, "ab\0", 3);
+        PutU32At(f, second, 2);
+        f.erase(second + 4 + 2, 1);
+        cases.push_back({"duplicate key", Sealed(f)});
+    }
+    cases.push_back({"trailing byte", Sealed(good.substr(0, end) + "x" + good.substr(end))});
+    cases.push_back({"trailing four bytes", Sealed(good.substr(0, end) + "xxxx" + good.substr(end))});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Values out{{"untouched", 1}};
+        std::string why;
+        bool decoded = true;
+        EXPECT_NO_THROW(decoded = PrefStore::Decode(c.file, out, why));
+        EXPECT_FALSE(decoded);
+        EXPECT_EQ(out, (Values{{"untouched", 1}}));
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(why.find("checksum"), std::string::npos) << why;
+
+        // As the only file on disk: set aside, reported once, and the game starts empty.
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteBytes(Cur(), c.file);
+        log_.clear();
+        {
+            PrefStore s(dir_.string(), Capture());
+            EXPECT_TRUE(s.values().empty());
+        }
+        ASSERT_EQ(log_.size(), 1u);
+        EXPECT_NE(log_[0].find("starting empty"), std::string::npos) << log_[0];
+        EXPECT_NE(log_[0].find(why), std::string::npos) << log_[0];
+        EXPECT_FALSE(fs::exists(Cur()));
+        int aside = 0;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().rfind(std::string(PrefStore::kCurrentFile) + ".corrupt-", 0) ==
+                0)
+                aside += ReadBytes(e.path()) == c.file;
+        EXPECT_EQ(aside, 1);
+    }
+}
+
+// Sees every file operation of a change, in order, and can fail one of them.
+class WatchedFiles : public sw::PrefStoreFiles {
+public:
+    std::vector<std::string> calls;
+    std::size_t failing = std::size_t(-1);  // the call (by its place in `calls`) that fails (EIO)
+
+    int CreateFresh(const std::string& path) override {
+        if (Fails("create " + Name(path))) return -1;
+        int fd = PrefStoreFiles::CreateFresh(path);
+        if (fd >= 0) names_[fd] = Name(path);
+        return fd;
+    }
+    bool WriteAll(int fd, const std::string& bytes) override {
+        return !Fails("write " + names_[fd]) && PrefStoreFiles::WriteAll(fd, bytes);
+    }
+    bool Sync(int fd) override { return !Fails("fsync " + names_[fd]) && PrefStoreFiles::Sync(fd); }
+    bool Close(int fd) override {
+        const bool failed = Fails("close " + names_[fd]);
+        return PrefStoreFiles::Close(fd) && !failed;
+    }
+    bool Rename(const std::string& from, const std::string& to) override {
+        return !Fails("rename " + Name(from) + " " + Name(to)) && PrefStoreFiles::Rename(from, to);
+    }
+    bool SyncDirectory(const std::string& dir) override {
+        return !Fails("fsync folder") && PrefStoreFiles::SyncDirectory(dir);
+    }
+    bool Remove(const std::string& path) override {
+        calls.push_back("remove " + Name(path));
+        return PrefStoreFiles::Remove(path);
+    }
+
+private:
+    static std::string Name(const std::string& path) { return fs::path(path).filename().string(); }
+    bool Fails(const std::string& call) {
+        calls.push_back(call);
+        if (calls.size() - 1 != failing) return false;
+        errno = EIO;
+        return true;
+    }
+    std::map<int, std::string> names_;
+};
+
+TEST_F(PrefStoreTest, NothingIsRenamedIntoPlaceBeforeItReachedTheDisk) {
+    WatchedFiles files;
+    PrefStore s(dir_.string(), Capture(), &files);
+    s.SetInt("ID2", 2);  // the first change: no newest file to keep as the previous one
+    EXPECT_EQ(files.calls,
+              (std::vector<std::string>{"create prefs.tmp", "write prefs.tmp", "fsync prefs.tmp",
+                                        "close prefs.tmp", "rename prefs.tmp prefs.dat", "fsync folder"}));
+    files.calls.clear();
+    s.SetInt("ID3", 2);
+    const std::vector<std::string> change{"create prefs.tmp",
+                                          "write prefs.tmp",
+                                          "fsync prefs.tmp",
+                                          "close prefs.tmp",
+                                          "rename prefs.dat prefs.prev",
+                                          "fsync folder",
+                                          "rename prefs.tmp prefs.dat",
+                                          "fsync folder"};
+    EXPECT_EQ(files.calls, change);
+    EXPECT_TRUE(log_.empty());
+
+    // Any step failing: reported once, naming the step; what did not reach the disk is never
+    // put in place, and the next change puts everything there.
+    const std::string onDisk = ReadBytes(Cur());
+    struct Case {
+        std::size_t failing;  // index in `change`
+        const char* step;
+        bool renamedInPlace;  // the new file stands as the newest
+    };
+    const Case cases[] = {{0, "(write)", false},
+                          {1, "(write)", false},
+                          {2, "(fsync)", false},
+                          {3, "(close)", false},
+                          {4, "(rename to the previous generation)", false},
+                          {5, "(fsync directory)", false},
+                          {6, "(rename)", false},
+                          {7, "(fsync directory)", true}};
+    int value = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(change[c.failing]);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteBytes(Cur(), onDisk);
+        WatchedFiles failing;
+        failing.failing = c.failing;
+        log_.clear();
+        PrefStore t(dir_.string(), Capture(), &failing);
+        t.SetInt("ID4", ++value);
+        EXPECT_FALSE(t.persistent());
+        ASSERT_EQ(log_.size(), 1u);
+        EXPECT_NE(log_[0].find(c.step), std::string::npos) << log_[0];
+        EXPECT_NE(log_[0].find(std::strerror(EIO)), std::string::npos) << log_[0];
+        const std::vector<std::string> upTo(change.begin(), change.begin() + long(c.failing) + 1);
+        ASSERT_GE(failing.calls.size(), upTo.size());
+        EXPECT_EQ(std::vector<std::string>(failing.calls.begin(), failing.calls.begin() + long(upTo.size())),
+                  upTo);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / PrefStore::kTempFile)));
+        {
+            PrefStore reader(dir_.string());
+            EXPECT_EQ(reader.GetInt("ID4"), c.renamedInPlace ? value : 0);
+            EXPECT_EQ(reader.GetInt("ID3"), 2);
+        }
+        failing.failing = std::size_t(-1);
+        t.SetInt("ID5", 1);
+        EXPECT_TRUE(t.persistent());
+        PrefStore reader(dir_.string());
+        EXPECT_EQ(reader.values(), (Values{{"ID2", 2}, {"ID3", 2}, {"ID4", value}, {"ID5", 1}}));
+    }
+}
+
+TEST_F(PrefStoreTest, TwoGamesOnOneFolderKeepEachOthersKeys) {
+    // Both open the store before either writes, then write their own keys in turn as fast as
+    // they can: each change has to keep every key the other wrote before it.
+    constexpr int kKeys = 150;
+    { PrefStore first(dir_.string()); }
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (const char* who : {"A", "B"}) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            PrefStore s(dir_.string(), [](const std::string&) {});
+            char c = 'r';
+            if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(3);
+            for (int i = 0; i < kKeys; ++i) s.SetInt(std::string(who) + std::to_string(i), i + 1);
+            // The other's keys this game has seen are its own values too.
+            ::_exit(s.persistent() && s.values().size() >= std::size_t(kKeys) ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    char c;
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(::write(go[1], "gg", 2), 2);
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    PrefStore s(dir_.string(), Capture());
+    std::vector<std::string> lost;
+    for (const char* who : {"A", "B"})
+        for (int i = 0; i < kKeys; ++i)
+            if (s.GetInt(std::string(who) + std::to_string(i)) != i + 1)
+                lost.push_back(who + std::to_string(i));
+    EXPECT_TRUE(lost.empty()) << lost.size() << " keys lost, first " << lost.front();
+    EXPECT_TRUE(log_.empty());
+
+    // A value this game holds already is written again when the other game changed it since.
+    PrefStore a(dir_.string()), b(dir_.string());
+    b.SetInt("A0", 7);
+    a.SetInt("A0", 1);
+    EXPECT_EQ(PrefStore(dir_.string()).GetInt("A0"), 1);
+    EXPECT_EQ(a.GetInt("B5"), 6);
 }
 
 TEST_F(PrefStoreTest, WriterKilledAtRandomMomentsLeavesOldOrNewValue) {

@@ -13,6 +13,7 @@
 #include "platform/components/BoxCollider.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/tween/HashTween.h"
+#include "support/DoneOnTime.h"
 #include "support/Harness.h"
 #include "support/StepTest.h"
 
@@ -242,6 +243,45 @@ TEST_F(Scene1, TheCheckWantsExactlyTwentyThree) {
     h.Frames(1);
     EXPECT_FALSE(h.Find("scene1")->GetComponent<scene1>()->Next);
     EXPECT_EQ(GameManager::Instance().PickCounter, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Scene1, EveryTimedActionEndsNeitherEarlyNorLate) {
+    swtest::FreshGameState();
+    auto items = Ingredients();
+    ASSERT_EQ(items.size(), 23u);
+    std::vector<swtest::TimedAction> run{
+        {"the popup grows", 1, [&] { return sw::IsButtonInteractable(h.Find("OkBtn")); }},
+        {"the popup shrinks (0.15 s wait, 1 s)", 1.15f,
+         [&] { return h.Find("PopUp") == nullptr && Played(h.engine(), "ButtonSound5") == 1; },
+         [&] { h.TapObject("OkBtn"); }},
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        sw::SceneObject* item = items[i];
+        auto onBelt = [this, item] {
+            ASSERT_TRUE(swtest::CarryUntilTaken(h, item, h.Find("BeltCollider")->position(), [item] {
+                return !item->GetComponent<DragScene1>();
+            })) << item->name();
+        };
+        auto arrived = [item] { return item->position().x == 8 && item->position().y == -2.15f; };
+        if (i + 1 < items.size()) {
+            run.push_back({"rides the belt (0.2 s wait, 2.5 s): " + item->name(), 2.7f, arrived, onBelt});
+        } else {
+            // The last one is still riding when the celebration begins.
+            run.push_back({"the celebration, 1.5 s after the last", 1.5f,
+                           [&] { return h.Find("GoodText")->GetComponent<sw::Animator>()->enabled(); },
+                           onBelt});
+            run.push_back({"the last rides the belt: " + item->name(), 1.2f, arrived});
+        }
+    }
+    run.push_back({"the next button jumps (1 s wait, 2 s)", 1.8f, [&] {
+                       sw::Vec3 p = h.Find("NextBtn")->position();
+                       return p.x == 5.4f && p.y == -2.45f;
+                   }});
+    swtest::ExpectEachOnTime(h, run);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/components/ParticleSystem.h"
 #include "platform/components/SpriteAnimation.h"
 #include "platform/tween/HashTween.h"
+#include "support/DoneOnTime.h"
 #include "support/Harness.h"
 #include "support/StepTest.h"
 
@@ -419,6 +420,61 @@ TEST(Scene2Camera, TheNextSceneLooksFromTheMiddleAgain) {
     EXPECT_EQ(h.engine().camera().position, sw::Vec3(0, 0, -10));
     h.Frames(2);
     EXPECT_EQ(h.engine().camera().position, sw::Vec3(0, 0, -10));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Scene2, EveryTimedActionEndsNeitherEarlyNorLate) {
+    // Bottle n's entry into the bowl and its righting each play one random task sound.
+    auto taskSounds = [this] { return swtest::PlayedStartingWith(h.engine(), "TaskSound"); };
+    auto tap = [this](const std::string& name) { return [this, name] { h.TapObject(name); }; };
+    std::vector<swtest::TimedAction> run{
+        {"pan to the bowl (1 s wait, 3 s)", 4, [&] { return h.Find("Main Camera")->position().x == -6.4f; }},
+        {"first dial offered", 1, [&] { return Interactable("Gol1"); }},
+        {"first pour", 3, [&] { return Step().counter == 1; }, tap("Gol1")},
+    };
+    for (int n = 1; n <= scene2::kBottles; ++n) {
+        const std::string b = " (bottle " + std::to_string(n) + ")";
+        run.push_back({"arrival" + b, 1.25f, [this, n] { return Interactable(Name("Lid", n)); }});
+        run.push_back({"lid pops and flies" + b, 1.75f,
+                       [this, n] { return Bottle(n)->GetComponent<DragScene2>() != nullptr; },
+                       tap(Name("Lid", n))});
+        run.push_back(
+            {"into the bowl and tipped" + b, 2.2f,
+             [this, n] { return h.Logged(" Bowl Layer Scale Up Function for Layer = " + std::to_string(n)); },
+             [this, n] {
+                 h.Frames(1);  // the drag component starts
+                 sw::SceneObject* bottle = Bottle(n);
+                 ASSERT_TRUE(swtest::CarryUntilTaken(h, bottle, h.Find("BowlCollider")->position(), [bottle] {
+                     return bottle->GetComponent<DragScene2>() == nullptr;
+                 }));
+             }});
+        run.push_back(
+            {"layer pours" + b, 3.5f, [this, n] {
+                 return !h.Find(Name("BottleP", n))->GetComponent<sw::ParticleSystem>()->isPlaying();
+             }});
+        run.push_back({"rights itself" + b, 1, [=] { return taskSounds() == 2 * n; }});
+        run.push_back({"leaves, the belt moves on" + b, 2.5f, [this, n] { return Step().counter == n + 1; }});
+    }
+    run.push_back({"second pour", 3, [&] { return Interactable("LiverUp"); }, tap("Gol2")});
+    run.push_back({"rod goes down", 1.5f,
+                   [&] { return sw::GetSpriteColor(h.Find("MixLayer")) == sw::Color::Shown(); },
+                   tap("LiverUp")});
+    run.push_back({"stirring", 8, [&] { return Shown("MixLayerFinal"); }});
+    run.push_back({"rod goes up", 1.5f, [&] { return Interactable("Gol3"); }});
+    run.push_back({"drain", 3, [&] { return h.Find("MixLayerFinal")->localScale().x == 0; }, tap("Gol3")});
+    run.push_back(
+        {"pan to the handles", 3, [&] { return Interactable("handle1") && Interactable("handle4"); }});
+    for (int n = 1; n <= 4; ++n) {
+        const std::string j = " (jar " + std::to_string(n) + ")";
+        run.push_back({"handle turns" + j, 1, [this, n] { return Shown(Name("PourLayer", n)); },
+                       tap(Name("handle", n))});
+        run.push_back({"jar fills" + j, 2, [this, n] { return Played(h.engine(), "ButtonSound5") == n; }});
+    }
+    run.push_back({"next button jumps in (2 s wait, 2 s)", 4, [&] { return Interactable("NextBtn"); }});
+    swtest::ExpectEachOnTime(h, run);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,6 +30,7 @@
 #include "platform/components/TextLabel.h"
 #include "platform/tween/HashTween.h"
 #include "support/AppRun.h"
+#include "support/DoneOnTime.h"
 #include "support/Harness.h"
 #include "support/StepTest.h"
 
@@ -564,6 +566,59 @@ TEST(Scene3App, AColourUnlockedByAWatchedVideoIsStillOpenAfterARestart) {
     EXPECT_EQ(swtest::LinesStartingWith(second, " Collide with Machine Bottle is ="),
               (std::vector<std::string>(2, " Collide with Machine Bottle is =Bottle2")));
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Scene3Timing, EveryTimedActionEndsNeitherEarlyNorLate) {
+    swtest::FreshGameState();
+    Harness h;
+    ASSERT_TRUE(h.Load("scene3"));
+    auto on = [&h](const std::string& name) { return sw::IsButtonInteractable(h.Find(name)); };
+    auto tap = [&h](const std::string& name) { return [&h, name] { h.TapObject(name); }; };
+    auto bottle = [&h] { return h.Find("Bottle1"); };
+    auto upright = [&] { return std::fabs(std::remainder(bottle()->eulerAngles().z, 360.0f)) < 1e-3f; };
+    auto pour = [&](const std::string& zone) {
+        return [&, zone] {
+            h.Frames(1);  // the drag component starts
+            sw::SceneObject* b = bottle();
+            ASSERT_TRUE(swtest::CarryUntilTaken(h, b, h.Find(zone)->position(),
+                                                [b] { return !b->GetComponent<DragScene3>(); }));
+        };
+    };
+    auto ready = [&](int pours) {
+        return [&, pours] {
+            return bottle()->GetComponent<DragScene3>() != nullptr &&
+                   GameManager::Instance().BottleDrag == pours;
+        };
+    };
+    auto scale = [&h](const char* name) { return h.Find(name)->localScale().x; };
+    swtest::ExpectEachOnTime(
+        h, {{"the popup grows (0.5 s wait, 1 s)", 1.5f,
+             [&] {
+                 for (int n = 1; n <= 6; ++n)
+                     if (!on(Name("color", n))) return false;
+                 return true;
+             }},
+            {"the popup shrinks (0.5 s wait, 1 s)", 1.5f, [&] { return on("Gol1"); }, tap("color1")},
+            {"the bottle comes out (3 s wait, 1 s)", 4, ready(1), tap("Gol1")},
+            {"into the first inlet and tilted (0.2 s wait, 1 s, 1 s)", 2.2f,
+             [&] { return Played(h.engine(), "ColorP1") == 1; }, pour("MachineCollider1")},
+            {"rights itself (1.5 s wait, 1 s)", 2.5f, upright},
+            {"comes out again (3 s wait, 1 s)", 4, ready(2)},
+            {"into the second inlet and tilted", 2.2f, [&] { return Played(h.engine(), "ColorP1") == 2; },
+             pour("MachineCollider2")},
+            {"rights itself again", 2.5f, [&] { return Played(h.engine(), "EndP1") == 2; }},
+            {"leaves to the right", 1, [&] { return on("Gol2"); }},
+            {"the first lever is offered", 0, [&] { return on("LiverUp1"); }, tap("Gol2")},
+            {"the first slime grows", 1, [&] { return on("LiverUp2"); }, tap("LiverUp1")},
+            {"the second slime grows", 1, [&] { return on("Gol3"); }, tap("LiverUp2")},
+            {"the first slime goes", 1, [&] { return scale("Slime1") == 0; }, tap("Gol3")},
+            {"the second slime goes", 1, [&] { return scale("Slime2") == 0; }},
+            {"the next button jumps in (1 s wait, 2 s)", 3, [&] { return on("NextBtn"); }}});
+    EXPECT_EQ(Played(h.engine(), "MachineSound"), 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "steps/ContainerStep.h"
 #include "steps/scene4.h"
 #include "steps/scene5.h"
+#include "support/DoneOnTime.h"
 #include "support/Harness.h"
 #include "support/StepTest.h"
 
@@ -264,6 +265,28 @@ TEST_P(ContainerSteps, TheCelebrationStartsOnlyWhenTheNextButtonLands) {
     h.Run(0.5f);
     h.TapObject("NextBtn");
     EXPECT_EQ(h.engine().requestedScene(), c.nextScene);
+}
+
+TEST_P(ContainerSteps, EveryTimedActionEndsNeitherEarlyNorLate) {
+    const ContainerCase& c = GetParam();
+    auto dialsOn = [&] {
+        for (int n = 1; n <= 6; ++n)
+            if (!sw::IsButtonInteractable(Gol(n))) return false;
+        return true;
+    };
+    std::vector<swtest::TimedAction> run{{"rides in (1 s wait, 4 s)", 5, dialsOn}};
+    // One dial at a time, each checked on its own.
+    for (int n = 1; n <= 6; ++n)
+        run.push_back({"compartment " + std::to_string(n) + " fills", c.fillTime,
+                       [this, n] {
+                           return Played(h.engine(), "ButtonSound3") == n &&
+                                  step->BaseLayers[std::size_t(n - 1)]->localScale().x == 1;
+                       },
+                       [this, n] { Press(n); }});
+    run.push_back({"rides out (1.5 s wait, 3 s)", 4.5f, [&] { return Container()->position().x == 15; }});
+    run.push_back({"the next button jumps in (1 s, the step's wait, 2 s)", 1 + c.jumpDelay + 2,
+                   [&] { return sw::IsButtonInteractable(step->NextBtn); }});
+    swtest::ExpectEachOnTime(h, run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ContainerSteps, ::testing::ValuesIn(kSteps),

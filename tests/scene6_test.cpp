@@ -13,6 +13,7 @@
 #include "platform/components/SpriteAnimation.h"
 #include "platform/tween/HashTween.h"
 #include "platform/tween/Tween.h"
+#include "support/DoneOnTime.h"
 #include "support/Harness.h"
 #include "support/StepTest.h"
 
@@ -363,6 +364,41 @@ TEST_F(Scene6, ArrowsShowAndHideThroughTheirAlphaOnly) {
                 << a << " when " << m.shown << " is offered";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Scene6, EveryTimedActionEndsNeitherEarlyNorLate) {
+    auto on = [this](sw::SceneObject* b) { return [b] { return sw::IsButtonInteractable(b); }; };
+    auto tap = [this](const char* name) { return [this, name] { h.TapObject(name); }; };
+    auto turnedTo = [](const sw::SceneObject* o, float z) {
+        return std::fabs(std::remainder(o->localEulerAngles().z - z, 360.0f)) < 1e-3f;
+    };
+    std::vector<swtest::TimedAction> run;
+    for (int n = 1; n <= scene6::kCups; ++n) {
+        sw::SceneObject* cup = step->Cups[std::size_t(n - 1)];
+        sw::SceneObject* lid = step->Bottles[std::size_t(n - 1)]->GetChild(0);
+        const std::string c = " (cup " + std::to_string(n) + ")";
+        // The first comes 1 s after the start; each next one when the container before it has
+        // left (4.1 s of pressing and leaving, 0.4 s of it before the lid shows).
+        run.push_back({"rolls in" + c, n == 1 ? 2.0f : 4.7f, on(step->MachineBtn1)});
+        run.push_back({"the rod goes down and grips" + c, 1,
+                       [this, cup] { return cup->parent() == step->Rod1; }, tap("MachineBtn1")});
+        run.push_back({"arm 1 closes" + c, 1, [&] { return turnedTo(step->Lever1, -25); }});
+        run.push_back({"arm 2 closes" + c, 1, [&] { return turnedTo(step->Lever2, 25); }, {}, true});
+        run.push_back({"up (2 s wait, 1 s), across (1 s wait, 1.5 s), let go" + c, 4.5f,
+                       [cup] { return cup->parent() == nullptr; }});
+        run.push_back({"the carriage comes back (1 s wait, 1.5 s)" + c, 2.5f, on(step->OnBtn)});
+        run.push_back({"the middle machine runs, the container rides to the press" + c, 4,
+                       on(step->MachineBtn2), tap("OnBtn")});
+        run.push_back({"the lid shows" + c, 0.4f, [lid] { return sw::GetSpriteColor(lid).a == 1; },
+                       tap("MachineBtn2")});
+    }
+    run.push_back(
+        {"the last container leaves, the next button jumps in (1 s wait, 2 s)", 3.7f + 3, on(step->NextBtn)});
+    swtest::ExpectEachOnTime(h, run);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/components/BoxCollider.h"
 #include "platform/components/SpriteAnimation.h"
 #include "platform/tween/HashTween.h"
+#include "support/DoneOnTime.h"
 #include "support/Harness.h"
 #include "support/StepTest.h"
 
@@ -390,6 +391,59 @@ TEST(Scene7Visits, ASecondVisitInOneRunSetsItsOwnInstance) {
         EXPECT_EQ(b->position(), again->BottlesInside[0]->localPosition()) << visit;
         EXPECT_EQ(again->counter, 2) << visit;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Scene7, EveryTimedActionEndsNeitherEarlyNorLateAndBothTyresGoAlong) {
+    sw::SceneObject* bus = h.Find("Bus");
+    const float waiting = bus->position().x;
+    sw::SceneObject* tyres[] = {h.Find("tyre1"), h.Find("tyre2")};
+    auto tyresTurning = [&] {
+        for (sw::SceneObject* t : tyres)
+            if (sw::HashTween::Count(t) < 1 || sw::HashTween::IsPaused(t)) return false;
+        return true;
+    };
+    auto tyresStill = [&] { return sw::HashTween::IsPaused(tyres[0]) && sw::HashTween::IsPaused(tyres[1]); };
+    auto carry = [this](std::function<sw::SceneObject*()> item, const std::string& zone) {
+        return [this, item, zone] {
+            h.Frames(1);  // the drag component starts
+            sw::SceneObject* o = item();
+            ASSERT_TRUE(swtest::CarryUntilTaken(h, o, h.Find(zone)->position(), [o] {
+                return !o->GetComponent<DragScene7>();
+            })) << o->name();
+        };
+    };
+    std::vector<swtest::TimedAction> run;
+    for (int k = 1; k <= scene7::kBottles; ++k) {
+        const std::string b = " (" + Bottle(k) + ")";
+        // The first comes 1 s after the start, each next one as soon as the one before has landed.
+        run.push_back({"rides in (0.75 s wait, 2 s)" + b, (k == 1 ? 1.0f : 0.0f) + 2.75f,
+                       [this, k] { return bottle(k)->GetComponent<DragScene7>() != nullptr; }});
+        run.push_back({"lands in its slot (0.2 s wait, 1 s)" + b, 1.2f,
+                       [this, k] { return bottle(k)->localScale().x == 0.3f; },
+                       carry([this, k] { return bottle(k); }, "PackingCollider")});
+    }
+    run.push_back({"the box hops, 1 s wait, the bus sets off after 0.1 s with both tyres", 1.8f,
+                   [&] { return bus->position().x != waiting && tyresTurning(); }});
+    swtest::ExpectEachOnTime(h, run);
+    ASSERT_FALSE(HasFailure());
+
+    // The drives go at 4 units a second from wherever the bus stands.
+    const float parked = 2, gone = 10;
+    const float in = (parked - bus->position().x) / 4;
+    swtest::ExpectEachOnTime(
+        h,
+        {{"drives in, both tyres stop", in, [&] { return bus->position().x == parked && tyresStill(); }},
+         {"the door opens", 1.5f, [&] { return h.Find("PackBox")->GetComponent<DragScene7>() != nullptr; }},
+         {"the box shrinks in the doorway", 1.5f, [&] { return h.Find("PackBox")->localScale().x == 0; },
+          carry([this] { return h.Find("PackBox"); }, "BusCollider")},
+         {"the door closes, both tyres turn again", 1.5f, [&] { return tyresTurning(); }},
+         {"drives off (0.1 s wait)", 0.1f + (gone - parked) / 4, [&] { return bus->position().x == gone; }},
+         {"the next button jumps in (1 s wait, 2 s)", 3,
+          [&] { return sw::IsButtonInteractable(h.Find("NextBtn")); }}});
 }
 
 }  // namespace

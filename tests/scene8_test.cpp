@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/tween/HashTween.h"
+#include "support/DoneOnTime.h"
 #include "support/Harness.h"
 #include "support/RecordingBackend.h"
 #include "support/StepTest.h"
@@ -314,6 +315,50 @@ TEST(Scene8, EndButtons) {
         }
         EXPECT_EQ(d.opened, c.opens.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.opens});
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Scene8Timing, EveryTimedActionEndsNeitherEarlyNorLate) {
+    Drive d;
+    swtest::Harness& h = d.h;
+    auto y = [&d](const char* name) { return d.Find(name)->position().y; };
+    auto on = [&d](const char* name) { return sw::IsButtonInteractable(d.Find(name)); };
+    auto popped = [&d](const char* name) { return d.Find(name)->localScale().x == 1; };
+    swtest::ExpectEachOnTime(
+        h, {{"the pan (2 s wait, 4.5 s)", 6.5f,
+             [&] { return d.CameraX() == kPanEnd && on("Left") && on("Right"); }},
+            {"the left arrow rises", 1, [&] { return y("Left") == -3.2f; }},
+            {"then the right arrow", 1, [&] { return y("Right") == -3.2f; }},
+            {"held right to the end of the road", (kRoadEnd - kPanEnd) / kSpeed,
+             [&] { return d.CameraX() == kRoadEnd && d.BusLeaving(); }, [&] { d.Press("Right"); }},
+            {"the left arrow drops", 0.5f, [&] { return y("Left") == -6; }},
+            {"the right arrow drops", 0.5f, [&] { return y("Right") == -6; }, {}, true}});
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    d.Release();
+
+    // The bus goes on by itself at 4 units a second from wherever the arrows' drop left it;
+    // then the end buttons pop in one after the other (0.25 s wait, 0.5 s each).
+    sw::SceneObject* bus = d.Find("Bus");
+    const sw::Vec3 out{42, -2.6f, 0};
+    const float exit = (out - bus->position()).length() / kSpeed;
+    swtest::ExpectEachOnTime(h, {{"the bus drives out", exit, [&] { return bus->position() == out; }},
+                                 {"replay pops in", 0.75f, [&] { return popped("Replay"); }},
+                                 {"then rate", 0.75f, [&] { return popped("RateUs"); }},
+                                 {"then home, and all three come on", 0.75f, [&] {
+                                      return popped("Home") && on("Home") && on("RateUs") && on("Replay");
+                                  }}});
+    ASSERT_FALSE(::testing::Test::HasFailure());
+
+    // The car's crossings, from x 41 to -15 at 5 units a second, whatever the player does.
+    sw::SceneObject* car = d.Find("Car");
+    ASSERT_TRUE(h.RunUntil([&] { return car->position().x == 41; }, 15));
+    h.Frames(1);
+    swtest::ExpectEachOnTime(
+        h, {{"the car crosses", 56.0f / 5, [&] { return car->position().x == 41; }},
+            {"and again", 56.0f / 5, [&] { return car->position().x == 41; }, [&] { h.Frames(1); }}});
 }
 
 }  // namespace

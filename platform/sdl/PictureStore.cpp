@@ -1,13 +1,18 @@
 #include "platform/sdl/PictureStore.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace sw {
@@ -16,12 +21,24 @@ namespace {
 
 constexpr std::uint32_t kMagic = 0x58505753u;  // "SWPX"
 // 2: pixels as runs and literal stretches (flat art is mostly runs: a tenth of the bytes).
-constexpr std::uint32_t kVersion = 2;
+// 3: the header names its word count and a checksum of itself and the words.
+constexpr std::uint32_t kVersion = 3;
 constexpr std::uint32_t kRun = 0x80000000u;
 
 struct Header {
-    std::uint32_t magic, version, width, height, opaque;
+    std::uint32_t magic, version, width, height, opaque, words, checkLo, checkHi;
 };
+
+// 64-bit FNV-1a over whole words: each step is a bijection, so any one changed word changes
+// the result, and it costs one multiply a word (the packed words are read back in a ms or two).
+std::uint64_t Checksum(const Header& hd, const std::uint32_t* words, std::size_t n) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint32_t v) { h = (h ^ v) * 1099511628211ull; };
+    const std::uint32_t fields[] = {hd.magic, hd.version, hd.width, hd.height, hd.opaque, hd.words};
+    for (std::uint32_t v : fields) mix(v);
+    for (std::size_t i = 0; i < n; ++i) mix(words[i]);
+    return h;
+}
 
 // A run is a word (kRun | count) and the pixel; a literal stretch a word (count) and its pixels.
 void Pack(const std::vector<std::uint32_t>& px, std::vector<std::uint32_t>& out) {
@@ -68,6 +85,62 @@ bool Unpack(const std::uint32_t* w, std::size_t words, std::uint32_t* px, std::s
     return at == n;
 }
 
+bool DigitsThen(const std::string& s, std::size_t& at, char end) {
+    const std::size_t from = at;
+    while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
+    return at > from && at < s.size() && s[at++] == end;
+}
+
+// "<16 hex digits>-<w>x<h>.px", and its temporaries "<that>.<pid>.<serial>.tmp": the names the
+// store gives its own files (FileOf, Write).
+enum class Kind { Other, Picture, Temporary };
+Kind KindOf(const std::string& name) {
+    if (name.size() < 16 + 6) return Kind::Other;
+    for (std::size_t i = 0; i < 16; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])) ||
+            std::isupper(static_cast<unsigned char>(name[i])))
+            return Kind::Other;
+    std::size_t at = 16;
+    if (name[at++] != '-' || !DigitsThen(name, at, 'x') || !DigitsThen(name, at, '.')) return Kind::Other;
+    if (name.compare(at, std::string::npos, "px") == 0) return Kind::Picture;
+    if (name.compare(at, 3, "px.") != 0) return Kind::Other;
+    at += 3;
+    if (!DigitsThen(name, at, '.') || !DigitsThen(name, at, '.')) return Kind::Other;
+    return name.compare(at, std::string::npos, "tmp") == 0 ? Kind::Temporary : Kind::Other;
+}
+
+bool ReadAll(int fd, void* into, std::size_t bytes) {
+    auto* p = static_cast<char*>(into);
+    while (bytes > 0) {
+        ssize_t n = ::read(fd, p, bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        bytes -= std::size_t(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* from, std::size_t bytes) {
+    const auto* p = static_cast<const char*>(from);
+    while (bytes > 0) {
+        ssize_t n = ::write(fd, p, bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        bytes -= std::size_t(n);
+    }
+    return true;
+}
+
+// A new file of our own, never through a link planted at its name.
+int CreateFresh(const std::string& path) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path.c_str(), kFlags, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), kFlags, 0600);
+    return fd;
+}
+
 }  // namespace
 
 PictureStore::PictureStore(std::string folder, std::uintmax_t capBytes) : folder_(std::move(folder)) {
@@ -92,13 +165,14 @@ void PictureStore::Trim(std::uintmax_t capBytes) const {
     std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fe;
-        if (!it->is_regular_file(fe)) continue;
+        if (!fs::is_regular_file(it->symlink_status(fe))) continue;
         const fs::path& p = it->path();
-        if (p.extension() == ".tmp") {
+        const Kind kind = KindOf(p.filename().string());
+        if (kind == Kind::Temporary) {
             fs::remove(p, fe);
             continue;
         }
-        if (p.extension() != ".px") continue;
+        if (kind != Kind::Picture) continue;
         Kept k{p, it->last_write_time(fe), it->file_size(fe)};
         if (fe) continue;
         total += k.bytes;
@@ -129,9 +203,10 @@ bool PictureStore::Has(std::uint64_t content, int w, int h) const {
 
 bool PictureStore::Read(std::uint64_t content, int w, int h, Raster& out, bool& opaque) const {
     if (!enabled()) return false;
+    const std::string file = FileOf(content, w, h);
     {
         std::lock_guard<std::mutex> lock(heldMutex_);
-        if (auto it = held_.find(FileOf(content, w, h)); it != held_.end()) {
+        if (auto it = held_.find(file); it != held_.end()) {
             out = std::move(it->second.picture);
             opaque = it->second.opaque;
             heldBytes_ -= out.bytes();
@@ -139,40 +214,90 @@ bool PictureStore::Read(std::uint64_t content, int w, int h, Raster& out, bool& 
             return true;
         }
     }
-    std::FILE* f = std::fopen(FileOf(content, w, h).c_str(), "rb");
-    if (!f) return false;
+    if (!ReadFile(file, w, h, out, opaque)) {
+        out = Raster{};  // nothing of a damaged file is drawn or kept
+        return false;
+    }
+    // Used now: the trim keeps what is read most recently.
+    std::error_code ec;
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
+    return true;
+}
+
+bool PictureStore::ReadFile(const std::string& file, int w, int h, Raster& out, bool& opaque) const {
+    // Non-blocking and not through a link: a FIFO or a device at a picture's name cannot hold
+    // the frame, and only a regular file is read.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT) Discard(file, 0, std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    const char* why = nullptr;
     Header hd{};
-    bool ok = std::fread(&hd, sizeof hd, 1, f) == 1 && hd.magic == kMagic && hd.version == kVersion &&
-              hd.width >= 1 && hd.height >= 1 && int(hd.width) <= w && int(hd.height) <= h;
-    if (ok) {
+    // The magic and the version first: a picture of another build's format (however short) is
+    // made again without a word.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+    } else if (std::size_t(st.st_size) < 2 * sizeof(std::uint32_t) ||
+               !ReadAll(fd, &hd, 2 * sizeof(std::uint32_t))) {
+        why = "cut short";
+    } else if (hd.magic != kMagic) {
+        why = "not a stored picture";
+    } else if (hd.version != kVersion) {
+        ::close(fd);
+        Discard(file, std::uint64_t(st.st_ino), "");
+        return false;
+    } else if (std::size_t(st.st_size) < sizeof hd ||
+               !ReadAll(fd, &hd.width, sizeof hd - 2 * sizeof(std::uint32_t))) {
+        why = "cut short";
+    } else if (hd.width < 1 || hd.height < 1 || hd.width > std::uint32_t(w) || hd.height > std::uint32_t(h)) {
+        why = "size out of bounds";
+    } else if (hd.words > 2 * std::uint64_t(hd.width) * hd.height) {
         // Packed, a picture never takes more words than twice its pixels.
+        why = "too many words";
+    } else if (std::uint64_t(st.st_size) != sizeof hd + std::uint64_t(hd.words) * sizeof(std::uint32_t)) {
+        why = std::uint64_t(st.st_size) < sizeof hd + std::uint64_t(hd.words) * 4 ? "cut short"
+                                                                                  : "trailing bytes";
+    }
+    if (!why) {
         const std::size_t n = std::size_t(hd.width) * hd.height;
-        long at = std::ftell(f);
-        ok = at >= 0 && std::fseek(f, 0, SEEK_END) == 0;
-        long end = ok ? std::ftell(f) : -1;
-        ok = ok && end >= at && std::fseek(f, at, SEEK_SET) == 0;
-        std::size_t count = ok ? std::size_t(end - at) / sizeof(std::uint32_t) : 0;
-        ok = ok && count <= 2 * n + 1;
-        if (ok) {
-            thread_local std::vector<std::uint32_t> words;
-            words.resize(count);
-            ok = std::fread(words.data(), sizeof(std::uint32_t), count, f) == count;
+        thread_local std::vector<std::uint32_t> words;
+        words.resize(hd.words);
+        if (!ReadAll(fd, words.data(), words.size() * sizeof(std::uint32_t))) {
+            why = "cut short";
+        } else if (Checksum(hd, words.data(), words.size()) !=
+                   (std::uint64_t(hd.checkHi) << 32 | hd.checkLo)) {
+            why = "checksum mismatch";
+        } else {
             out.width = int(hd.width);
             out.height = int(hd.height);
             out.pixels.resize(n);
-            ok = ok && Unpack(words.data(), count, out.pixels.data(), n);
+            if (!Unpack(words.data(), words.size(), out.pixels.data(), n)) why = "bad packing";
             opaque = hd.opaque != 0;
-            if (words.capacity() > (1u << 20)) std::vector<std::uint32_t>().swap(words);
         }
+        if (words.capacity() > (1u << 20)) std::vector<std::uint32_t>().swap(words);
     }
-    std::fclose(f);
-    if (ok) {
-        // Used now: the trim keeps what is read most recently.
-        std::error_code ec;
-        std::filesystem::last_write_time(FileOf(content, w, h), std::filesystem::file_time_type::clock::now(),
-                                         ec);
-    }
-    return ok;
+    ::close(fd);
+    if (why) Discard(file, std::uint64_t(st.st_ino), why);
+    return !why;
+}
+
+// Deletes a damaged file (unless a writer has renamed a new one into its place meanwhile) and
+// notes it once; an empty `why` deletes without a note.
+void PictureStore::Discard(const std::string& file, unsigned long long inode, const std::string& why) const {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && (inode == 0 || st.st_ino == inode)) ::unlink(file.c_str());
+    if (why.empty()) return;
+    std::lock_guard<std::mutex> lock(notesMutex_);
+    if (discarded_.insert(file).second)
+        notes_.push_back(
+            fmt::format("pictures: deleted the damaged stored picture {} ({}); it is made again", file, why));
+}
+
+std::vector<std::string> PictureStore::TakeNotes() const {
+    std::lock_guard<std::mutex> lock(notesMutex_);
+    return std::exchange(notes_, {});
 }
 
 void PictureStore::Write(std::uint64_t content, int w, int h, const Raster& picture, bool opaque) const {
@@ -180,18 +305,31 @@ void PictureStore::Write(std::uint64_t content, int w, int h, const Raster& pict
     static std::atomic<unsigned> serial{0};
     std::string file = FileOf(content, w, h);
     std::string tmp = fmt::format("{}.{}.{}.tmp", file, long(getpid()), serial++);
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return;
-    Header hd{kMagic, kVersion, std::uint32_t(picture.width), std::uint32_t(picture.height),
-              opaque ? 1u : 0u};
     std::vector<std::uint32_t> words;  // written on the workers: no buffer kept
     Pack(picture.pixels, words);
-    bool ok = std::fwrite(&hd, sizeof hd, 1, f) == 1 &&
-              std::fwrite(words.data(), sizeof(std::uint32_t), words.size(), f) == words.size();
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, file, ec);
-    if (!ok || ec) std::filesystem::remove(tmp, ec);
+    Header hd{kMagic,
+              kVersion,
+              std::uint32_t(picture.width),
+              std::uint32_t(picture.height),
+              opaque ? 1u : 0u,
+              std::uint32_t(words.size()),
+              0,
+              0};
+    const std::uint64_t check = Checksum(hd, words.data(), words.size());
+    hd.checkLo = std::uint32_t(check);
+    hd.checkHi = std::uint32_t(check >> 32);
+    int fd = CreateFresh(tmp);
+    if (fd < 0) return;
+    bool ok =
+        WriteAll(fd, &hd, sizeof hd) && WriteAll(fd, words.data(), words.size() * sizeof(std::uint32_t));
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(tmp.c_str(), file.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    if (ok) {
+        // A picture made again after a damaged one may be noted again when it is damaged again.
+        std::lock_guard<std::mutex> lock(notesMutex_);
+        discarded_.erase(file);
+    }
 }
 
 }  // namespace sw

@@ -259,6 +259,7 @@ void SdlBackend::PollEvents(InputState& in, bool& quit) {
 }
 
 void SdlBackend::Render(Engine& engine) {
+    LogPictureNotes();
     if (!video_) {
         scene_->Resolve(engine);
         return;
@@ -372,7 +373,14 @@ bool SdlBackend::CaptureFrame(Image& out) {
     scene_->Draw(*engine_, canvas_, true);
     scene_->Invalidate();  // the window has not been shown this picture
     RasterToImage(canvas_.target(), out);
+    LogPictureNotes();
     return true;
+}
+
+void SdlBackend::LogPictureNotes() {
+    // Noted on whichever thread read the picture; the log is the main thread's.
+    if (pictures_ && engine_)
+        for (const std::string& line : pictures_->TakeNotes()) engine_->Log(line);
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {

@@ -65,6 +65,7 @@ private:
     void PresentToSurface();
     void ToPixels(float wx, float wy, InputState& in) const;
     void PrepareNextScene(Engine& engine);
+    void LogPictureNotes();
 
     BackendOptions options_;
     Engine* engine_ = nullptr;
