@@ -23,6 +23,7 @@ void PointerDispatch::ReadFrame(Backend& backend, bool& quitEvent) {
         raw.pointer = injectedPointer_;
         raw.held = injectedHeld_;
         raw.pressed = injectedHeld_ && !was;
+        if (raw.pressed) raw.pressPoint = injectedPointer_;
         raw.released = !injectedHeld_ && was;
         raw.backReleased = injectedBack_;
         injectedBack_ = false;
@@ -72,14 +73,19 @@ bool PointerDispatch::Raycast(const Ray& ray, RaycastHit& out) const {
 
 void PointerDispatch::Dispatch() {
     if (input_.pressed) {
-        Collider* c = Pick(input_.pointer);
+        // Where the finger went down, not where a quick flick took it by the frame's end; the
+        // press hooks read the pointer there too (a carried item keeps its grip).
+        Collider* c = Pick(input_.pressPoint);
         pressed_ = c ? &c->object() : nullptr;
         if (pressed_) {
+            Vec2 now = input_.pointer;
+            input_.pointer = input_.pressPoint;
             // A press hook may destroy the pressed object (pressed_ clears): test it first.
             for (std::size_t i = 0; pressed_ && i < pressed_->components().size(); ++i) {
                 Component* comp = pressed_->components()[i].get();
                 if (Hears(comp)) comp->OnPointerDown();
             }
+            input_.pointer = now;
         }
     }
     if (pressed_ && input_.held && !input_.pressed) {
