@@ -1,6 +1,7 @@
 // The colour unlock a watched video pays for: the ad layer announces the earned reward, step 3
 // (only while it is loaded) writes the unlock, and the adapter's log line comes after the write.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,8 @@ int OnDisk(const std::string& dir, const std::string& key) {
 }
 
 TEST(RewardUnlock, TheUnlockIsOnDiskWhenTheGrantIsLogged) {
-    std::string dir = ::testing::TempDir() + "reward_unlock_durable";
+    // Of this process alone: other checkouts may run the suite at the same time.
+    std::string dir = ::testing::TempDir() + "reward_unlock_durable_" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     HarnessOptions o;
     o.prefsDir = dir;
