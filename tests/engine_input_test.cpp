@@ -41,6 +41,7 @@ public:
     void OnPointerRelease(bool endedOnThisObject) override {
         sw::Log("release " + object().name() + (endedOnThisObject ? " on it" : " off it"));
     }
+    void OnPointerCancel() override { sw::Log("cancel " + object().name()); }
 };
 
 }  // namespace
@@ -142,6 +143,49 @@ TEST(EngineFlick, EventsWithinOneFrameLandWhereEachHappened) {
         for (const std::string& l : c.lines)
             expected.push_back(l == "down A at A" ? fmt::format("down A at {:.0f} {:.0f}", a.x, a.y) : l);
         EXPECT_EQ(w.h.log(), expected) << "the press hooks read the pointer where it went down";
+    }
+}
+
+// A scene that goes while the finger is down ends the press without its release.
+TEST(EngineFlick, AHoldEndedByASceneLoadIsCancelledNotReleased) {
+    ScriptedWorld w;
+    ASSERT_TRUE(w.h.LoadText(kTwoProbes));
+    w.UseDevice();
+    w.h.Frames(1);
+    sw::Vec2 a = w.Screen(w.h.Find("A")->position());
+    w.Frame({{DeviceEvent::Down, a}});
+    ASSERT_EQ(w.h.engine().pressedObject(), w.h.Find("A"));
+    w.h.engine().ClearLog();
+    ASSERT_TRUE(w.h.LoadText(R"({"objects": []})", "other"));
+    w.Frame({{DeviceEvent::Up, a}});
+    EXPECT_EQ(w.h.log(), std::vector<std::string>{"cancel A"}) << "no release, no click on the old scene";
+}
+
+// A press that moved on within its frame keeps its point in the recording; files without the
+// line read as before, and a damaged one is refused.
+TEST(EngineFlick, RecordingsKeepThePressPoint) {
+    const std::string head =
+        "slimeworks recording 1\nseed 3\nscene scene1\nmemory-mb 4096\nscreen 1280 800\n"
+        "frames\n1 step 0.016666668\n";
+    Recording::Event e;
+    e.kind = Recording::Event::Press;
+    e.frame = 5;
+    e.x = 640.5f, e.y = 311.25f;
+    const std::string line = Recording::EventLine(e);
+    EXPECT_EQ(line, "5 press 640.5 311.25\n");
+    Recording rec;
+    std::string error;
+    ASSERT_TRUE(Recording::Parse(head + "5 pointer 640.5 251.25 1 1 0\n" + line + "end 9\n", rec, error))
+        << error;
+    ASSERT_EQ(rec.events.size(), 3u);
+    EXPECT_EQ(rec.events[2].kind, Recording::Event::Press);
+    EXPECT_EQ(rec.events[2].x, 640.5f);
+    EXPECT_EQ(rec.events[2].y, 311.25f);
+    for (const char* bad : {"5 press 640\n", "5 press 640 nan\n", "5 press 1 2 3\n"}) {
+        SCOPED_TRACE(bad);
+        Recording r;
+        EXPECT_FALSE(Recording::Parse(head + bad + "end 9\n", r, error));
+        EXPECT_NE(error.find("a bad event line"), std::string::npos) << error;
     }
 }
 
