@@ -6,11 +6,10 @@
 #include "ads/AdDeviceGate.h"
 #include "ads/AdmobAds.h"
 #include "ads/ZentaAds.h"
-#include "core/PrefKeys.h"
+#include "core/EarnedRewards.h"
 #include "platform/Api.h"
 #include "platform/Registry.h"
 #include "platform/Singleton.h"
-#include "steps/scene3.h"
 
 AdCalls* AdCalls::instance = nullptr;
 RewardCallbacks AdCalls::OnRewardCompleted;
@@ -107,11 +106,8 @@ void AdCalls::RewardVideo(std::string _reward) {
 
 void AdCalls::RewardUser() {
     if (!OnRewardCompleted.empty()) OnRewardCompleted.Invoke(reward);
-    if (reward != "UnlockSlime") return;
-    scene3* step = scene3::instance;
-    if (!step || step->destroyed() || step->object().destroyed()) return;
-    sw::App::SetPref(PrefKeys::Unlock(step->slimeID), PrefKeys::UnlockedValue);
-    step->unlock();
+    // Then the scenes that act on a reward (step 3 unlocks a colour for "UnlockSlime").
+    EarnedRewards::Raise(reward);
 }
 
 void AdCalls::RequestAdmobInterstitial() {

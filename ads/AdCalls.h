@@ -4,7 +4,7 @@
 // It shows from the first network that has an ad ready and routes granted rewards back.
 #include <string>
 
-#include "ads/RewardCallbacks.h"
+#include "core/RewardCallbacks.h"
 #include "platform/Component.h"
 
 class AdCalls : public sw::Component {

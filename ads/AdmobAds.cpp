@@ -118,8 +118,9 @@ void AdmobAds::ViewBanner() {
 void AdmobAds::HandleUserEarnedReward(const void*, const sw::ads::Reward&) {
     client_->RunOnMainThread([this] {
         if (instance != this) return;
-        sw::Log("givereward 2");
+        // Logged once the grant (an unlock is written to disk) has returned.
         if (AdCalls::instance) AdCalls::instance->RewardUser();
+        sw::Log("givereward 2");
     });
 }
 

@@ -112,6 +112,12 @@ void Recorder::OnFrame(const sw::InputState& in) {
         e.held = in.held, e.pressed = in.pressed, e.released = in.released;
         pending_ += Recording::EventLine(e);
     }
+    // A press that moved on within its frame went down elsewhere.
+    if (in.pressed && in.pressPoint != in.pointer) {
+        e.kind = Recording::Event::Press;
+        e.x = in.pressPoint.x, e.y = in.pressPoint.y;
+        pending_ += Recording::EventLine(e);
+    }
     if (in.backReleased) {
         e.kind = Recording::Event::Back;
         pending_ += Recording::EventLine(e);

@@ -129,6 +129,9 @@ public:
             e.kind = Recording::Event::Pointer;
             ok = count(7) && ToFloat(w[2], e.x) && ToFloat(w[3], e.y) && ToFlag(w[4], e.held) &&
                  ToFlag(w[5], e.pressed) && ToFlag(w[6], e.released);
+        } else if (kind == "press") {
+            e.kind = Recording::Event::Press;
+            ok = count(4) && ToFloat(w[2], e.x) && ToFloat(w[3], e.y);
         } else if (kind == "back") {
             e.kind = Recording::Event::Back;
             ok = count(2);
@@ -259,6 +262,8 @@ std::string Recording::EventLine(const Event& e) {
         case Event::Pointer:
             return f + "pointer " + Num(e.x) + " " + Num(e.y) + " " + (e.held ? "1 " : "0 ") +
                    (e.pressed ? "1 " : "0 ") + (e.released ? "1" : "0") + "\n";
+        case Event::Press:
+            return f + "press " + Num(e.x) + " " + Num(e.y) + "\n";
         case Event::Back:
             return f + "back\n";
         case Event::Quit:

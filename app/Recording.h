@@ -12,9 +12,9 @@ public:
     static constexpr int kVersion = 1;
 
     struct Event {
-        enum Kind { Step, Pointer, Back, Size, Quit, Say } kind = Step;
+        enum Kind { Step, Pointer, Back, Size, Quit, Say, Press } kind = Step;
         int frame = 0;
-        float x = 0, y = 0;  // Step: x is the step in seconds; Pointer: the position; Size: w, h
+        float x = 0, y = 0;  // Step: x is the step in seconds; Pointer, Press: the position; Size: w, h
         bool held = false, pressed = false, released = false;
         std::string text;  // Say
     };

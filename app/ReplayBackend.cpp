@@ -23,6 +23,10 @@ void ReplayBackend::PollEvents(sw::InputState& in, bool& quit) {
             case Recording::Event::Pointer:
                 in.pointer = {e.x, e.y};
                 in.held = e.held, in.pressed = e.pressed, in.released = e.released;
+                if (e.pressed) in.pressPoint = in.pointer;
+                break;
+            case Recording::Event::Press:
+                in.pressPoint = {e.x, e.y};
                 break;
             case Recording::Event::Back:
                 in.backReleased = true;

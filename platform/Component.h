@@ -45,6 +45,11 @@ public:
     virtual void OnPointerDown() {}
     virtual void OnPointerDrag() {}
     virtual void OnPointerUp() {}
+    // The release, told whether it ended on this object's collider again (a click); by
+    // default the plain OnPointerUp.
+    virtual void OnPointerRelease(bool /*endedOnThisObject*/) { OnPointerUp(); }
+    // The press ends without a release (its scene is going): nothing may run for it.
+    virtual void OnPointerCancel() {}
     // An overlap between this object's collider and another began (either may be the trigger).
     virtual void OnTriggerEnter(Collider& /*other*/) {}
 
@@ -63,7 +68,8 @@ public:
 
 private:
     friend class SceneObject;
-    friend class Engine;
+    friend class SceneGraph;
+    friend class PointerDispatch;
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;

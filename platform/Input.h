@@ -11,6 +11,9 @@ struct InputState {
     bool released = false;   // went up this frame
     bool backReleased = false;
     bool cursorVisible = true;
+    // Where it went down, in a frame it was pressed (a quick flick moves on within the frame):
+    // a backend that sets `pressed` sets this too.
+    Vec2 pressPoint{640, 400};
 };
 
 // Read access for game code.

@@ -142,8 +142,7 @@ public:
     std::size_t index = 0;  // creation order within its scene, used as a stable tie-break
 
 private:
-    friend class Engine;
-    friend class Scene;
+    friend class SceneGraph;
     void RemoveChild(SceneObject* c);
     void ActivationChanged(bool nowActive);
     Quat parentRotation() const { return parent_ ? parent_->rotation() : Quat{}; }

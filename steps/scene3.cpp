@@ -1,6 +1,7 @@
 #include "steps/scene3.h"
 
 #include "ads/AdCalls.h"
+#include "core/EarnedRewards.h"
 #include "core/GameManager.h"
 #include "core/PrefKeys.h"
 #include "core/StepKit.h"
@@ -38,14 +39,29 @@ void ColourButtons(bool on) {
 
 scene3::scene3() : StepController(3) {
     instance = this;
+    rewardToken_ =
+        EarnedRewards::Subscribe([this](const std::string& placement) { RewardEarned(placement); });
 }
 
 scene3::~scene3() {
-    if (instance == this) instance = nullptr;
+    Leave();
 }
 
 void scene3::OnDestroy() {
+    Leave();
+}
+
+void scene3::Leave() {
     if (instance == this) instance = nullptr;
+    if (rewardToken_) EarnedRewards::Unsubscribe(rewardToken_);
+    rewardToken_ = 0;
+}
+
+// A watched video unlocks the colour tapped last, on disk before the overlays repaint.
+void scene3::RewardEarned(const std::string& placement) {
+    if (placement != "UnlockSlime" || destroyed() || object().destroyed()) return;
+    sw::App::SetPref(PrefKeys::Unlock(slimeID), PrefKeys::UnlockedValue);
+    unlock();
 }
 
 // The popup grows with every button off, then offers its colours.
@@ -77,7 +93,7 @@ void scene3::ColorSelectButton(int num) {
     GameManager::Instance().ColorSelect = num;
     slimeID = num;
     if (!PrefKeys::IsColourUnlocked(num)) {
-        // The facade unlocks slimeID if the video is watched; the popup stays as it is.
+        // A watched video unlocks slimeID (RewardEarned); the popup stays as it is.
         if (AdCalls::instance) AdCalls::instance->RewardVideo("UnlockSlime");
         return;
     }

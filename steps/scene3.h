@@ -5,7 +5,9 @@
 // second dial opens the levers, each lever runs one half of the machine (each makes a slime),
 // and a third dial empties the machine and ends the step.
 //
-// The ad facade relies on `instance`, `slimeID` and `unlock()`.
+// While loaded it listens for earned rewards (core/EarnedRewards.h): "UnlockSlime" unlocks
+// `slimeID`.
+#include <string>
 #include <vector>
 
 #include "core/StepController.h"
@@ -56,4 +58,7 @@ private:
     void BottleArrived();
     void PourDone();
     void EmptyMachine();
+    void RewardEarned(const std::string& placement);
+    void Leave();
+    int rewardToken_ = 0;
 };

@@ -99,16 +99,14 @@ void Button::OnPointerDown() {
     Call(onPress);
 }
 
-void Button::OnPointerUp() {
+void Button::OnPointerRelease(bool endedOnThisObject) {
     // A press that a switch-off ended is over: switched on again, it clicks nothing.
-    bool click = held_ && pressedInside && interactable();
-    pressedInside = false;
+    bool click = held_ && endedOnThisObject && interactable();
     if (held_) Release();
     if (click) Click();
 }
 
 void Button::OnDisable() {
-    pressedInside = false;
     if (held_) Release();
 }
 

@@ -34,17 +34,14 @@ public:
     bool interactable() const;
     bool held() const { return held_; }
     void Click();  // runs the wiring (the engine calls it on a completed press)
-    // The scene is going: forget the hold without calling anything.
-    void DropHold() {
-        held_ = false;
-        pressedInside = false;
-    }
 
     void OnPointerDown() override;
-    void OnPointerUp() override;
+    // Clicks when the press ends on the button again.
+    void OnPointerRelease(bool endedOnThisObject) override;
+    // The scene is going: forget the hold without calling anything.
+    void OnPointerCancel() override { held_ = false; }
     // Switched off or hidden while held, it hears no release: it lets go here.
     void OnDisable() override;
-    bool pressedInside = false;
 
     // Calls one wiring list in order; stops if a call ends the run.
     static void Call(const std::vector<ButtonCall>& calls);

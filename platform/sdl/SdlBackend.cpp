@@ -212,6 +212,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& in, bool& quit) {
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 in.held = true;
                 in.pressed = true;
+                in.pressPoint = in.pointer;
             } else if (in.held) {
                 in.held = false;
                 in.released = true;
@@ -228,6 +229,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& in, bool& quit) {
             if (e.type == SDL_FINGERDOWN) {
                 in.held = true;
                 in.pressed = true;
+                in.pressPoint = in.pointer;
             } else if (e.type == SDL_FINGERUP) {
                 in.held = false;
                 in.released = true;

@@ -1,4 +1,4 @@
-#include "ads/RewardCallbacks.h"
+#include "core/RewardCallbacks.h"
 
 #include <algorithm>
 
