@@ -4,6 +4,7 @@
 #include "steps/scene3.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -499,7 +500,7 @@ TEST(Scene3Machine, OtherLeverAndDialNumbersDoNothingMore) {
 // ---------------------------------------------------------------- the real program
 
 std::string PrefsDir(const std::string& name) {
-    std::string dir = ::testing::TempDir() + "scene3_" + name;
+    std::string dir = ::testing::TempDir() + "scene3_" + std::to_string(::getpid()) + "_" + name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
