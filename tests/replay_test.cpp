@@ -282,9 +282,10 @@ TEST(Replay, ARunThatDiesStillEndsItsRecordingAndReplaysToWhereItDied) {
         SCOPED_TRACE(sig);
         Scratch s;
         // Step 1 left alone for a long while, stopped from outside half a second after it began recording.
-        // The sanitizer build's own handlers would turn the signal into an ordinary exit.
+        // The sanitizer builds' own handlers would turn the signal into an ordinary exit.
         std::string cmd =
             "ulimit -c 0; ASAN_OPTIONS=handle_segv=0:handle_abort=0:detect_leaks=0 "
+            "TSAN_OPTIONS=\"${TSAN_OPTIONS:-}:handle_segv=0:handle_abort=0\" "
             "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
             std::string(SW_APP_PATH) +
             "' --headless --scene scene1 --max-seconds 1000000 --seed 4 --prefs '" + (s / "") +
