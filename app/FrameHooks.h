@@ -29,6 +29,8 @@ public:
 
 private:
     void Tick();
+    // An output given on the command line cannot be written: the run ends as after a bad option.
+    void CannotWrite(const std::string& option, const std::string& path);
 
     sw::Engine& engine_;
     Options opt_;
