@@ -117,6 +117,12 @@ void FrameHooks::AfterFrame() {
     if (meter_) meter_->AfterFrame();
     if (gallery_) gallery_->AfterFrame();
     if (frameLog_) frameLog_->End();
+    if (!opt_.headless && opt_.maxSeconds > 0 && !engine_.quitRequested()) {
+        const double real =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        if (real >= double(opt_.maxSeconds))
+            engine_.Quit(0, "stopped after " + std::to_string(real) + " s of real time");
+    }
     if (recorder_ && !recorder_->ok()) CannotWrite("--record", opt_.record);
     if (frameLog_ && !frameLog_->ok()) CannotWrite("--frame-log", opt_.frameLog);
     if (!opt_.screenshot.empty() && !shotTaken_ && engine_.time() >= opt_.screenshotAt - 1e-4f) {
