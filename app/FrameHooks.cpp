@@ -34,10 +34,7 @@ FrameHooks::FrameHooks(sw::Engine& engine, const Options& opt, std::shared_ptr<c
         header.adFill = opt.adFill, header.adFailure = opt.adFailure, header.adLatency = opt.adLatency;
         header.noAds = opt.noAds;
         recorder_ = std::make_unique<Recorder>(engine, opt.record, header);
-        if (!recorder_->ok()) {
-            status_ = 64;
-            reason_ = "--record: cannot write " + opt.record;
-        }
+        if (!recorder_->ok()) CannotWrite("--record", opt.record);
     }
     if (opt.measure) meter_ = std::make_unique<RoundMeter>(engine);
     if (!opt.gallery.empty()) {
@@ -50,15 +47,19 @@ FrameHooks::FrameHooks(sw::Engine& engine, const Options& opt, std::shared_ptr<c
     }
     if (!opt.frameLog.empty()) {
         frameLog_ = std::make_unique<FrameLog>(engine, opt.frameLog);
-        if (!frameLog_->ok()) {
-            status_ = 5;
-            reason_ = "could not write the frame log " + opt.frameLog;
-            engine.Quit(5, reason_);
-        }
+        if (!frameLog_->ok()) CannotWrite("--frame-log", opt.frameLog);
     }
 }
 
 FrameHooks::~FrameHooks() = default;
+
+void FrameHooks::CannotWrite(const std::string& option, const std::string& path) {
+    if (status_ == 0) {
+        status_ = 64;
+        reason_ = option + ": cannot write " + path;
+    }
+    engine_.Quit(status_, reason_);
+}
 
 void FrameHooks::BeforeFrame() {
     if (replay_) {
@@ -116,6 +117,14 @@ void FrameHooks::AfterFrame() {
     if (meter_) meter_->AfterFrame();
     if (gallery_) gallery_->AfterFrame();
     if (frameLog_) frameLog_->End();
+    if (!opt_.headless && opt_.maxSeconds > 0 && !engine_.quitRequested()) {
+        const double real =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        if (real >= double(opt_.maxSeconds))
+            engine_.Quit(0, "stopped after " + std::to_string(real) + " s of real time");
+    }
+    if (recorder_ && !recorder_->ok()) CannotWrite("--record", opt_.record);
+    if (frameLog_ && !frameLog_->ok()) CannotWrite("--frame-log", opt_.frameLog);
     if (!opt_.screenshot.empty() && !shotTaken_ && engine_.time() >= opt_.screenshotAt - 1e-4f) {
         shotTaken_ = true;
         if (!engine_.backend().SaveScreenshot(opt_.screenshot)) {
@@ -133,7 +142,8 @@ void FrameHooks::Finish() {
         // The run ended first: take the last frame.
         shotTaken_ = engine_.backend().SaveScreenshot(opt_.screenshot);
     }
-    if (recorder_) recorder_->Finish();
+    if (recorder_ && !recorder_->Finish()) CannotWrite("--record", opt_.record);
+    if (frameLog_ && !frameLog_->Close()) CannotWrite("--frame-log", opt_.frameLog);
     if (meter_) meter_->Finish();
     if (gallery_ && !gallery_->Finish() && status_ == 0) {
         status_ = 5;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
 
 private:
     void Tick();
+    // An output given on the command line cannot be written: the run ends as after a bad option.
+    void CannotWrite(const std::string& option, const std::string& path);
 
     sw::Engine& engine_;
     Options opt_;
@@ -44,4 +47,7 @@ private:
     std::unique_ptr<Gallery> gallery_;
     std::unique_ptr<RoundMeter> meter_;
     std::unique_ptr<FrameLog> frameLog_;
+    // A window's --max-seconds also holds on the wall clock: frames in the background wait on
+    // the event queue, and fixed steps (the built-in player, the monkey) would stretch it.
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };

@@ -6,7 +6,16 @@ FrameLog::FrameLog(sw::Engine& engine, const std::string& path)
     : engine_(engine), file_(std::fopen(path.c_str(), "w")) {}
 
 FrameLog::~FrameLog() {
-    if (file_) std::fclose(file_);
+    Close();
+}
+
+bool FrameLog::Close() {
+    if (file_) {
+        if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
+        if (std::fclose(file_) != 0) failed_ = true;
+        file_ = nullptr;
+    }
+    return !failed_;
 }
 
 void FrameLog::Begin() {
@@ -16,8 +25,10 @@ void FrameLog::Begin() {
 }
 
 void FrameLog::End() {
-    if (!file_) return;
+    if (!file_ || failed_) return;
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     double work = seconds - engine_.backend().pacingWait();
-    std::fprintf(file_, "%d %s %.3f\n", engine_.frameCount(), scene_, work * 1000.0);
+    if (std::fprintf(file_, "%d %s %.3f\n", engine_.frameCount(), scene_, work * 1000.0) < 0 ||
+        std::ferror(file_))
+        failed_ = true;
 }

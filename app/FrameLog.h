@@ -13,13 +13,17 @@ public:
     ~FrameLog();
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;
-    bool ok() const { return file_ != nullptr; }
+    // False once the file could not be opened or a write failed (a full disk).
+    bool ok() const { return file_ != nullptr && !failed_; }
     void Begin();
     void End();
+    // Writes out what is buffered and closes the file; false if that, or any write, failed.
+    bool Close();
 
 private:
     sw::Engine& engine_;
     std::FILE* file_ = nullptr;
+    bool failed_ = false;
     std::chrono::steady_clock::time_point start_;
     char scene_[64] = {};
 };

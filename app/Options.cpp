@@ -164,6 +164,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--assets: no content folder \"" + o.assets + "\"";
         return false;
     }
+    // Every moment of a gallery lies in one round: a shot whose moment never comes is given up
+    // at the round's end instead of waiting for ever.
+    if (!o.gallery.empty() && o.until.empty()) {
+        o.until = "loading";
+        o.untilVisit = 2;
+    }
     if (!o.screenshot.empty() && o.screenshotAt < 0) {
         error = "--screenshot needs --at S";
         return false;

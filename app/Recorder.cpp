@@ -50,13 +50,17 @@ extern "C" void EndOnSignal(int sig) {
 
 Recorder::Recorder(sw::Engine& engine, const std::string& path, Recording header) : engine_(engine) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+        failed_ = true;
+        return;
+    }
     engine.backend().ScreenSize(width_, height_);
     header.width = width_, header.height = height_;
     header.memoryMb = sw::App::SystemMemoryMB();
     header.prefs = engine.prefs().values();
     pending_ = header.HeaderText();
     Flush();
+    if (failed_) return;
     engine.onFrameInput = [this](const sw::InputState& in) { OnFrame(in); };
     g_frame = 0;
     g_fd = fd_;
@@ -73,8 +77,17 @@ Recorder::~Recorder() {
 }
 
 void Recorder::Flush() {
-    if (!pending_.empty()) WriteAll(fd_, pending_.data(), pending_.size());
+    if (fd_ >= 0 && !pending_.empty() && !WriteAll(fd_, pending_.data(), pending_.size())) Fail();
     pending_.clear();
+}
+
+void Recorder::Fail() {
+    // A recording with a hole would replay to something else: stop writing it altogether.
+    failed_ = true;
+    g_fd = -1;
+    engine_.onFrameInput = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 void Recorder::Said(const std::string& text) {
@@ -130,14 +143,15 @@ void Recorder::OnFrame(const sw::InputState& in) {
     Flush();
 }
 
-void Recorder::Finish() {
-    if (fd_ < 0) return;
+bool Recorder::Finish() {
+    if (fd_ < 0) return !failed_;
     g_fd = -1;
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
         if (g_taken[i]) std::signal(kSignals[i], SIG_DFL);
     engine_.onFrameInput = nullptr;
     pending_ += Recording::EndLine(engine_.frameCount());
     Flush();
-    ::close(fd_);
+    if (fd_ >= 0 && ::close(fd_) != 0) failed_ = true;
     fd_ = -1;
+    return !failed_;
 }

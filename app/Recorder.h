@@ -14,18 +14,22 @@ public:
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
-    bool ok() const { return fd_ >= 0; }
+    // False once the file could not be opened or a write, or its close, failed (a full disk):
+    // nothing more is written then, and the run must say so.
+    bool ok() const { return !failed_; }
     // A line the frame hooks logged before the coming frame (the built-in player's).
     void Said(const std::string& text);
-    // The run is over: the end line closes the file.
-    void Finish();
+    // The run is over: the end line closes the file. False if any write or the close failed.
+    bool Finish();
 
 private:
     void OnFrame(const sw::InputState& in);
     void Flush();
+    void Fail();
 
     sw::Engine& engine_;
     int fd_ = -1;
+    bool failed_ = false;
     std::string pending_;
     sw::InputState last_;
     float lastStep_ = 0;

@@ -1,17 +1,34 @@
 #include "app/Recording.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <set>
 #include <sstream>
 
 namespace {
 
 constexpr const char* kMagic = "slimeworks recording";
-constexpr long long kMaxFrame = 2000000000;
+// What a replay takes from a file is bounded, so a damaged or hostile one cannot make it run for
+// days or take gigabytes: a million seconds of frames at 60 a second (the longest run the command
+// line allows), events and preferences far beyond any real session, an 8K screen at most.
+constexpr long long kMaxFrame = 60000000;
 constexpr std::size_t kMaxBytes = 64u << 20;
+constexpr std::size_t kMaxEvents = 2000000;
+constexpr std::size_t kMaxPrefs = 10000;
+constexpr long long kMaxSide = 8192;
+constexpr long long kMaxPixels = 7680LL * 4320;
+constexpr float kMaxRunSeconds = 1e6f;
+constexpr float kMaxLatency = 3600;
+
+bool ScreenInRange(long long w, long long h) {
+    return w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
 
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> w;
@@ -79,21 +96,26 @@ public:
             r_.scene = w[1];
         else if (key == "until" && count(3) && ToLong(w[2], 1, 1000000, n))
             r_.until = w[1], r_.untilVisit = int(n);
-        else if (key == "max-seconds" && count(2) && ToFloat(w[1], r_.maxSeconds) && r_.maxSeconds >= 0) {
+        else if (key == "max-seconds" && count(2) && ToFloat(w[1], r_.maxSeconds) && r_.maxSeconds >= 0 &&
+                 r_.maxSeconds <= kMaxRunSeconds) {
         } else if (key == "memory-mb" && count(2) && ToLong(w[1], 1, 0x7fffffff, n))
             r_.memoryMb = int(n);
         else if (key == "ad-fill" && count(2) && ToFloat(w[1], r_.adFill) && r_.adFill >= 0 &&
                  r_.adFill <= 1) {
         } else if (key == "ad-failure" && count(2) && ToFloat(w[1], r_.adFailure) && r_.adFailure >= 0 &&
                    r_.adFailure <= 1) {
-        } else if (key == "ad-latency" && count(2) && ToFloat(w[1], r_.adLatency) && r_.adLatency >= 0) {
+        } else if (key == "ad-latency" && count(2) && ToFloat(w[1], r_.adLatency) && r_.adLatency >= 0 &&
+                   r_.adLatency <= kMaxLatency) {
         } else if (key == "no-ads" && count(1))
             r_.noAds = true;
-        else if (key == "screen" && count(3) && ToLong(w[1], 1, 16384, n) && ToLong(w[2], 1, 16384, m))
+        else if (key == "screen" && count(3) && ToLong(w[1], 1, kMaxSide, n) &&
+                 ToLong(w[2], 1, kMaxSide, m) && ScreenInRange(n, m))
             r_.width = int(n), r_.height = int(m);
-        else if (key == "pref" && w.size() >= 3 && ToLong(w[1], -2147483648LL, 2147483647LL, n))
+        else if (key == "pref" && w.size() >= 3 && ToLong(w[1], -2147483648LL, 2147483647LL, n)) {
+            if (r_.prefs.size() >= kMaxPrefs)
+                return Fail(error, "more than " + std::to_string(kMaxPrefs) + " preferences");
             r_.prefs[RestAfter(line, 2)] = int(n);
-        else
+        } else
             return Fail(error, "not a header line: \"" + line + "\"");
         return true;
     }
@@ -140,7 +162,8 @@ public:
             ok = count(2);
         } else if (kind == "size") {
             e.kind = Recording::Event::Size;
-            ok = count(4) && ToLong(w[2], 1, 16384, n) && ToLong(w[3], 1, 16384, m);
+            ok = count(4) && ToLong(w[2], 1, kMaxSide, n) && ToLong(w[3], 1, kMaxSide, m) &&
+                 ScreenInRange(n, m);
             e.x = float(n), e.y = float(m);
         } else if (kind == "say") {
             e.kind = Recording::Event::Say;
@@ -148,6 +171,8 @@ public:
             ok = true;
         }
         if (!ok) return Fail(error, "a bad event line: \"" + line + "\"");
+        if (r_.events.size() >= kMaxEvents)
+            return Fail(error, "more than " + std::to_string(kMaxEvents) + " events");
         last_ = int(frame);
         r_.events.push_back(std::move(e));
         return true;
@@ -214,25 +239,40 @@ bool Recording::Parse(const std::string& text, Recording& out, std::string& erro
 }
 
 bool Recording::Load(const std::string& path, Recording& out, std::string& error) {
-    std::error_code ec;
-    std::ifstream f(path, std::ios::binary);
-    if (!f || std::filesystem::is_directory(path, ec)) {
-        error = "recording " + path + ": cannot be read";
+    auto fail = [&](const std::string& why) {
+        error = "recording " + path + ": " + why;
         return false;
-    }
+    };
+    // Non-blocking, so a FIFO cannot hold the open; only a regular file is read at all.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail("cannot be read");
+    struct stat st {};
     std::string text;
+    bool read = ::fstat(fd, &st) == 0;
+    if (read && S_ISDIR(st.st_mode)) read = false;
+    if (read && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    if (read && std::uint64_t(st.st_size) > kMaxBytes) {
+        ::close(fd);
+        return fail("larger than 64 MB");
+    }
     char buf[65536];
-    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
-        text.append(buf, std::size_t(f.gcount()));
-        if (text.size() > kMaxBytes) {
-            error = "recording " + path + ": larger than 64 MB";
-            return false;
+    while (read) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) read = false;
+        if (n <= 0) break;
+        text.append(buf, std::size_t(n));
+        if (text.size() > kMaxBytes) {  // it grew while being read
+            ::close(fd);
+            return fail("larger than 64 MB");
         }
     }
-    if (!Parse(text, out, error)) {
-        error = "recording " + path + ": " + error;
-        return false;
-    }
+    ::close(fd);
+    if (!read) return fail("cannot be read");
+    if (!Parse(text, out, error)) return fail(error);
     return true;
 }
 

@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     }
     // A recording names its seed, so a run left to the clock picks one it can write down.
     while (!opt.record.empty() && opt.seed == 0) opt.seed = std::random_device{}();
+    // The gallery's pictures change only when the game does.
+    if (!opt.gallery.empty() && opt.seed == 0) opt.seed = 1;
 
     sw::EngineConfig cfg;
     cfg.headless = opt.headless;

@@ -56,6 +56,7 @@ const char* kGameButton = R"({"objects": [{"name": "GameButton", "position": [7.
 
 SimulatedAdSettings Settings(float fill = 1, float failure = 0, bool show = true) {
     SimulatedAdSettings s;
+    s.eventThreadHeadless = true;  // as in a window: the network's own thread
     s.fillRate = fill;
     s.failureRate = failure;
     s.showAds = show;
@@ -67,7 +68,7 @@ SimulatedAdSettings Settings(float fill = 1, float failure = 0, bool show = true
     return s;
 }
 
-// Steps frames until `pred` holds; the network's thread needs wall-clock time to run.
+// Steps frames until `pred` holds.
 template <class F>
 bool StepUntil(Harness& h, F pred) {
     for (int i = 0; i < 4000 && !pred(); ++i) {
@@ -285,6 +286,54 @@ TEST(SimulatedAdmob, ARewardedVideoGrantsOnceAndOnlyWhenWatchedToTheEnd) {
         h.Run(6);
         EXPECT_EQ(h.Find("AdRewarded"), nullptr);
         EXPECT_EQ(ev.earned.load(), expected);
+    }
+}
+
+TEST(SimulatedAdmob, EventsReachTheGameInTheFrameTheyHappenOnEitherLane) {
+    // Headless runs raise on the main thread, a window on the network's thread; either way the
+    // adapter's hand-over (RunOnMainThread) runs in the frame of the event, never later, so a
+    // seed gives one run and a windowed recording replays headless line for line.
+    for (bool ownThread : {false, true}) {
+        SCOPED_TRACE(ownThread ? "the network's thread" : "headless: the main thread");
+        Harness h;
+        SimulatedAdSettings s = Settings();
+        s.eventThreadHeadless = ownThread;
+        sw::ads::SimAdmobClient client(s);
+        auto video = client.CreateRewarded("r");
+        const std::thread::id main = std::this_thread::get_id();
+        std::atomic<int> raisedOffMain{0}, raised{0};
+        int earnedFrame = -1, closedFrame = -1;
+        auto handOver = [&](int* frame) {
+            ++raised;
+            if (std::this_thread::get_id() != main) ++raisedOffMain;
+            client.RunOnMainThread([&h, frame] { *frame = h.engine().frameCount(); });
+        };
+        video->OnUserEarnedReward.Subscribe(
+            [&](const void*, const sw::ads::Reward&) { handOver(&earnedFrame); });
+        video->OnAdClosed.Subscribe(
+            [&](const void*, const sw::ads::AdEventArgs&) { handOver(&closedFrame); });
+        video->LoadAd({});
+        h.Run(1.1f);
+        video->Show();
+        auto* label = h.Find("AdCountdown")->GetComponent<sw::TextLabel>();
+        int watchedFrame = -1;
+        for (int i = 0; i < 400 && watchedFrame < 0; ++i) {
+            h.Frames(1);
+            if (label->text == "Reward earned") watchedFrame = h.engine().frameCount();
+        }
+        ASSERT_GT(watchedFrame, 0);
+        EXPECT_EQ(earnedFrame, watchedFrame);
+        const sw::Vec3 close = h.Find("AdClose")->position();
+        int goneFrame = -1;
+        for (bool held : {true, false}) {
+            h.PointerAt(close, held);
+            h.Frames(1);
+            if (goneFrame < 0 && !h.Find("AdRewarded")) goneFrame = h.engine().frameCount();
+        }
+        ASSERT_GT(goneFrame, 0);
+        EXPECT_EQ(closedFrame, goneFrame);
+        EXPECT_EQ(raised.load(), 2);
+        EXPECT_EQ(raisedOffMain.load(), ownThread ? 2 : 0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "platform/BackendFactory.h"
 #include "platform/Engine.h"
 #include "platform/ImageDecode.h"
+#include "support/AppRun.h"
 
 namespace {
 
@@ -139,6 +141,46 @@ TEST_F(GalleryTest, AButtonThatCannotBeTappedIsSaidAndTheListGoesOn) {
     ASSERT_TRUE(Play(5)) << gallery_->error();
     EXPECT_TRUE(Logged("gallery: no button NoSuchButton to tap"));
     EXPECT_TRUE(Picture("menu").valid());
+}
+
+TEST_F(GalleryTest, AShotWhoseMomentNeverComesIsGivenUpAtTheRoundsEnd) {
+    // The round's end (the second loading screen asked for) bounds every shot; the time limit
+    // is only a net for this test.
+    WriteList(
+        "shot | scene mainmenu | 0.5 | menu | The menu.\n"
+        "shot | no such line ever | 0 | never | Never.\n");
+    swtest::AppOutcome o = swtest::RunApp("--gallery '" + dir_.string() + "' --max-seconds 1500");
+    EXPECT_EQ(o.status, 5);
+    EXPECT_EQ(o.err, "slimeworks: gallery: not taken: never\n");
+    ASSERT_FALSE(o.out.empty());
+    EXPECT_EQ(swtest::LogText(o.out.back()), "scene loading asked for");
+    EXPECT_TRUE(Picture("menu").valid());
+}
+
+TEST_F(GalleryTest, TwoRunsOfOneBuildGiveTheSamePicturesByteForByte) {
+    // The whole gallery of docs/, ad breaks, particles and the rewarded video included.
+    fs::copy_file(fs::path(SW_ASSETS_DIR).parent_path() / "docs" / "gallery" / "shots.txt",
+                  dir_ / "shots.txt");
+    std::vector<std::pair<std::string, std::string>> first;
+    for (int run = 1; run <= 2; ++run) {
+        swtest::AppOutcome o = swtest::RunApp("--gallery '" + dir_.string() + "'");
+        ASSERT_EQ(o.status, 0) << o.err;
+        std::size_t i = 0;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().extension() != ".png") continue;
+            const std::string name = entry.path().filename().string(), bytes = Read(entry.path());
+            if (run == 1) {
+                first.emplace_back(name, bytes);
+                continue;
+            }
+            auto it = std::find_if(first.begin(), first.end(), [&](auto& p) { return p.first == name; });
+            ASSERT_NE(it, first.end()) << name;
+            EXPECT_TRUE(it->second == bytes) << name << " differs between two runs";
+            ++i;
+        }
+        if (run == 2) EXPECT_EQ(i, first.size());
+    }
+    EXPECT_GT(first.size(), 30u);
 }
 
 struct BadList {

@@ -1,15 +1,20 @@
 // Recording a session and playing it back: the real program records, headless or in a real
 // window under Xvfb, and its replay must log the same lines and end on the same picture.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/AppRun.h"
@@ -105,6 +110,13 @@ const std::string kIntact =
 
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
     return s.replace(s.find(from), from.size(), to);
+}
+
+// `n` lines "PREFIX<i>SUFFIX", i counting up from `first`.
+std::string Many(const std::string& prefix, const std::string& suffix, int n, int first = 0) {
+    std::string out;
+    for (int i = first; i < first + n; ++i) out += prefix + std::to_string(i) + suffix + "\n";
+    return out;
 }
 
 }  // namespace
@@ -210,6 +222,22 @@ TEST(Replay, ADamagedOrForeignRecordingGivesOneLineAndExit64) {
         {"a zero byte in an event", Replace(kIntact, "20 back", std::string("20 ba\0ck", 8)),
          "line 11: holds a zero byte"},
         {"an end before the last event", Replace(kIntact, "end 30", "end 15"), "the end frame comes before"},
+        // Counts past what any real session holds are refused, not taken at face value.
+        {"an end a billion frames on", Replace(kIntact, "end 30", "end 1000000000"),
+         "line 12: a bad end line"},
+        {"an event a billion frames on", Replace(kIntact, "20 back", "1000000000 back"),
+         "line 11: not an event line"},
+        {"a screen past 8K", Replace(kIntact, "screen 1280 800", "screen 16384 16384"),
+         "line 5: not a header line"},
+        {"a resize past 8K", Replace(kIntact, "20 back", "20 size 8192 8192"), "line 11: a bad event line"},
+        {"a stop past a million seconds",
+         Replace(kIntact, "memory-mb 4096", "memory-mb 4096\nmax-seconds 1e30"), "line 5: not a header line"},
+        {"an ad latency past an hour", Replace(kIntact, "memory-mb 4096", "memory-mb 4096\nad-latency 1e9"),
+         "line 5: not a header line"},
+        {"ten thousand and one preferences",
+         Replace(kIntact, "pref 1 SomeKey\n", Many("pref 1 Key", "", 10001)), "more than 10000 preferences"},
+        {"two million and one events", Replace(kIntact, "20 back\n", Many("", " back", 2000001, 20)),
+         "more than 2000000 events"},
     };
     Scratch s;
     for (const Row& r : rows) {
@@ -233,6 +261,31 @@ TEST(Replay, ADamagedOrForeignRecordingGivesOneLineAndExit64) {
     AppOutcome missing = RunApp("--replay '" + (s / "nowhere.rec") + "'");
     EXPECT_EQ(missing.status, 64);
     EXPECT_EQ(missing.err, "slimeworks: recording " + (s / "nowhere.rec") + ": cannot be read\n");
+}
+
+TEST(Replay, OnlyARegularFileIsReadAndAFifoDoesNotHoldTheReplay) {
+    Scratch s;
+    const std::string fifo = s / "run.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Should the program wait on the FIFO, a writer lets it go after a while, with no recording.
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 100 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (i < 40) continue;
+            int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+    });
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        AppOutcome o = RunApp("--replay '" + path + "'");
+        EXPECT_EQ(o.status, 64);
+        EXPECT_EQ(o.err, "slimeworks: recording " + path + ": not a regular file\n");
+        EXPECT_TRUE(o.out.empty());
+    }
+    done = true;
+    writer.join();
 }
 
 TEST(Replay, OptionsBesideAReplayMustMatchOrStopItEarlier) {
@@ -282,9 +335,10 @@ TEST(Replay, ARunThatDiesStillEndsItsRecordingAndReplaysToWhereItDied) {
         SCOPED_TRACE(sig);
         Scratch s;
         // Step 1 left alone for a long while, stopped from outside half a second after it began recording.
-        // The sanitizer build's own handlers would turn the signal into an ordinary exit.
+        // The sanitizer builds' own handlers would turn the signal into an ordinary exit.
         std::string cmd =
             "ulimit -c 0; ASAN_OPTIONS=handle_segv=0:handle_abort=0:detect_leaks=0 "
+            "TSAN_OPTIONS=\"${TSAN_OPTIONS:-}:handle_segv=0:handle_abort=0\" "
             "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
             std::string(SW_APP_PATH) +
             "' --headless --scene scene1 --max-seconds 1000000 --seed 4 --prefs '" + (s / "") +

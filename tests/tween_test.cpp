@@ -97,6 +97,35 @@ TEST(Ease, MatchesTheStandardCurvesAtQuarters) {
                 << EaseName(r.e) << " at " << i * 0.25;
 }
 
+TEST(Ease, EveryPieceOfTheBouncesMatchesItsClosedForm) {
+    // The bounces are made of four parabolas (eight for in-out), switching at 1/2.75, 2/2.75
+    // and 2.5/2.75: one value inside every piece, the last short hop included.
+    struct Row {
+        Ease e;
+        double t, v;
+    };
+    const Row rows[] = {
+        {Ease::OutBounce, 0.2, 0.3025},
+        {Ease::OutBounce, 0.5, 0.765625},
+        {Ease::OutBounce, 0.8, 0.94},
+        {Ease::OutBounce, 0.95, 0.98453125},
+        {Ease::InBounce, 0.05, 0.01546875},
+        {Ease::InBounce, 0.2, 0.06},
+        {Ease::InBounce, 0.5, 0.234375},
+        {Ease::InBounce, 0.8, 0.6975},
+        {Ease::InOutBounce, 0.025, 0.007734375},
+        {Ease::InOutBounce, 0.1, 0.03},
+        {Ease::InOutBounce, 0.25, 0.1171875},
+        {Ease::InOutBounce, 0.4, 0.34875},
+        {Ease::InOutBounce, 0.6, 0.65125},
+        {Ease::InOutBounce, 0.75, 0.8828125},
+        {Ease::InOutBounce, 0.9, 0.97},
+        {Ease::InOutBounce, 0.975, 0.992265625},
+    };
+    for (const Row& r : rows)
+        EXPECT_NEAR(Evaluate(r.e, float(r.t)), r.v, 2e-6) << EaseName(r.e) << " at " << r.t;
+}
+
 TEST(Ease, EveryCurveIsContinuousWithExactEnds) {
     for (int i = 0; i <= int(Ease::InOutBounce); ++i) {
         auto e = Ease(i);

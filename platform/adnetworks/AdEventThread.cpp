@@ -10,6 +10,7 @@ AdEventThread::~AdEventThread() {
         stop_ = true;
     }
     cv_.notify_one();
+    doneCv_.notify_all();
     thread_.join();
 }
 
@@ -17,8 +18,16 @@ void AdEventThread::Post(std::function<void()> fn) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(fn));
+        ++posted_;
     }
     cv_.notify_one();
+}
+
+void AdEventThread::Drain() {
+    if (onThisThread()) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    const std::uint64_t target = posted_;
+    doneCv_.wait(lock, [&] { return stop_ || done_ >= target; });
 }
 
 void AdEventThread::Run() {
@@ -31,6 +40,8 @@ void AdEventThread::Run() {
         lock.unlock();
         fn();
         lock.lock();
+        ++done_;
+        doneCv_.notify_all();
     }
 }
 

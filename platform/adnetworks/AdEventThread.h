@@ -1,6 +1,7 @@
 #pragma once
 // A thread of an ad network's own, on which it raises its events (as real clients do).
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -15,13 +16,16 @@ public:
     AdEventThread(const AdEventThread&) = delete;
     AdEventThread& operator=(const AdEventThread&) = delete;
     void Post(std::function<void()> fn);
+    // Returns once everything posted before has run (not from the thread itself).
+    void Drain();
     bool onThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
 private:
     void Run();
     std::mutex mutex_;
-    std::condition_variable cv_;
+    std::condition_variable cv_, doneCv_;
     std::deque<std::function<void()>> queue_;
+    std::uint64_t posted_ = 0, done_ = 0;
     bool stop_ = false;
     std::thread thread_;
 };

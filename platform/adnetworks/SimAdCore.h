@@ -1,7 +1,9 @@
 #pragma once
-// What both simulated networks share: their settings and dice, timers on real time (the
-// network's latency does not stop while the game is paused), the full-screen ads they show
-// and the banners they draw. It is an engine system and runs on the main thread.
+// What both simulated networks share: their settings and dice, timers on the engine's real
+// clock (the network's latency does not stop while the game is paused), the full-screen ads
+// they show and the banners they draw. It is an engine system and runs on the main thread.
+// Headless and in a replay that clock is the frames stepped, never the wall clock, so a seed
+// (or a recording) gives one run.
 #include <functional>
 #include <memory>
 #include <random>
@@ -17,7 +19,7 @@ namespace sw::ads {
 
 class SimAdCore : public EngineSystem {
 public:
-    // `noFillSeconds`: the network's loads get no fill until then (real time since launch).
+    // `noFillSeconds`: the network's loads get no fill until then (on now()'s clock).
     SimAdCore(SimulatedAdSettings settings, float noFillSeconds);
     ~SimAdCore() override;
     SimAdCore(const SimAdCore&) = delete;
@@ -27,7 +29,7 @@ public:
     Engine& engine() { return *engine_; }
     float now() const { return engine_->realTime(); }
 
-    // Runs `fn` on the main thread once `seconds` of real time have passed (0: next frame).
+    // Runs `fn` on the main thread once `seconds` have passed on now()'s clock (0: next frame).
     void After(float seconds, std::function<void()> fn);
     // The outcome of one load: filled, or not (no fill, or an error).
     enum class LoadOutcome { Filled, NoFill, Error };

@@ -9,7 +9,7 @@ namespace sw::ads {
 SimAdmobClient::SimAdmobClient(SimulatedAdSettings settings)
     : engine_(&Engine::Get()),
       core_(std::make_shared<SimAdCore>(settings, settings.admobNoFillSeconds)),
-      lane_(std::make_shared<SimEventLane>(settings.eventThread)) {}
+      lane_(std::make_shared<SimEventLane>(SimEventLane::ModeFor(settings, engine_->config().headless))) {}
 
 SimAdmobClient::~SimAdmobClient() {
     // The event thread stops first: nothing may call into this client while it goes.

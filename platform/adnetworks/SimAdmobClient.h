@@ -8,7 +8,8 @@
 namespace sw::ads {
 
 // The simulated first network (desktop and tests). Ad events are raised on a thread of the
-// network's own, so they reach the game only through RunOnMainThread, as with the real one.
+// network's own in a window (on the main thread headless, see SimEventLane); either way they
+// reach the game only through RunOnMainThread, as with the real one.
 class SimAdmobClient : public AdmobClient {
 public:
     explicit SimAdmobClient(SimulatedAdSettings settings = SimulatedAdSettings::Current());

@@ -9,16 +9,20 @@ namespace sw::ads {
 struct SimulatedAdSettings {
     float fillRate = 1.0f;         // share of loads that get an ad (0 ... 1)
     float failureRate = 0.0f;      // share of loads and shows that fail with an error (0 ... 1)
-    float latency = 1.0f;          // seconds of real time from a load request to its result
+    float latency = 1.0f;          // seconds from a load request to its result (see SimAdCore)
     float initLatency = 0.5f;      // seconds until a network reports that it is ready
     bool showAds = true;           // false: no load ever fills and nothing is shown
     float rewardedSeconds = 5.0f;  // length of a rewarded video
     float closeAfter = 2.0f;       // an interstitial can be closed after this (never more than 5 s)
-    // No load of that network fills until this many seconds of real time after launch (a
-    // network without ads for a while: start-up in a bad region, an outage).
+    // No load of that network fills until this many seconds after launch, on the network's
+    // clock (SimAdCore): a network without ads for a while, a start-up in a bad region, an outage.
     float admobNoFillSeconds = 0.0f;
     float videoNoFillSeconds = 0.0f;
-    bool eventThread = true;  // the first network raises its events on a thread of its own
+    // The first network raises its events on a thread of its own; headless runs raise them on
+    // the main thread instead (so one seed gives one run) unless `eventThreadHeadless` is set
+    // (tests of the hand-over between threads).
+    bool eventThread = true;
+    bool eventThreadHeadless = false;
     std::vector<std::string> rewardedPlacements{"Rewarded_Android"};  // second network's video kind
     unsigned seed = 0;                                                // 0: derived from the engine's seed
 
