@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "platform/Api.h"
+#include "platform/ContentSource.h"
+#include "platform/FolderContent.h"
 #include "platform/LogText.h"
 #include "platform/PrefStore.h"
 #include "platform/Registry.h"
@@ -41,6 +43,16 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
     if (g_engine) throw std::logic_error("only one engine may exist at a time");
     g_engine = this;
     if (!backend_) backend_ = std::make_unique<Backend>();
+    content_ = config_.content;
+    if (!content_) {
+        std::string error;
+        content_ = ContentSource::Open(config_.assetsDir, error);
+        if (!content_) {
+            // An archive that cannot be opened holds nothing: every read finds no file.
+            content_ = std::make_shared<FolderContent>(config_.assetsDir + ".unusable");
+            ContentError(error);
+        }
+    }
     unsigned seed =
         config_.seed ? config_.seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
     rng_.seed(seed);
@@ -494,6 +506,11 @@ void Engine::RunFrame(float realDt) {
         PerformSceneLoad();
     else if (!quit_)
         backend_->Render(*this);
+    // A damaged entry, met by any reader on any thread, ends the run: the content is broken.
+    if (content_->damaged() && !quit_) {
+        ContentError(content_->damage());
+        Quit(2, "content error: " + firstError_);
+    }
     StopAtMaxSeconds();
 }
 

@@ -15,12 +15,13 @@ struct Mix_Chunk;
 namespace sw {
 
 class AudioSource;
+class ContentSource;
 
 class AudioMixer {
 public:
     using LogFn = std::function<void(const std::string&)>;
     using ClockFn = std::function<double()>;
-    AudioMixer(std::string assetsDir, LogFn log, ClockFn gameClock);
+    AudioMixer(const ContentSource& content, LogFn log, ClockFn gameClock);
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
@@ -65,7 +66,7 @@ private:
     bool Open(std::string& why);
     void Settle(bool log = true) const;
 
-    std::string assets_;
+    const ContentSource& content_;
     LogFn log_;
     ClockFn clock_;
     bool device_ = false;

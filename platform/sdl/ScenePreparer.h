@@ -15,9 +15,11 @@
 
 namespace sw {
 
+class ContentSource;
+
 class ScenePreparer {
 public:
-    ScenePreparer(std::string assetsDir, const PictureStore& store);
+    ScenePreparer(const ContentSource& content, const PictureStore& store);
     ~ScenePreparer();
     ScenePreparer(const ScenePreparer&) = delete;
     ScenePreparer& operator=(const ScenePreparer&) = delete;
@@ -50,7 +52,7 @@ private:
     void Run();
     void PrepareNow(const Job& job);
 
-    std::string assets_;
+    const ContentSource& content_;
     const PictureStore& store_;
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;

@@ -90,12 +90,11 @@ bool SdlBackend::Init(Engine& engine) {
     engine_ = &engine;
     auto log = [&engine](const std::string& s) { engine.Log(s); };
     pictures_ = std::make_unique<PictureStore>(options_.pictureDir);
-    sprites_ = std::make_unique<SpriteCache>(options_.assetsDir, log);
+    sprites_ = std::make_unique<SpriteCache>(engine.content(), log);
     sprites_->SetStore(pictures_.get());
-    text_ = std::make_unique<TextCache>(options_.assetsDir, log);
+    text_ = std::make_unique<TextCache>(engine.content(), log);
     scene_ = std::make_unique<SceneRenderer>(*sprites_, *text_);
-    audio_ =
-        std::make_unique<AudioMixer>(options_.assetsDir, log, [&engine] { return double(engine.time()); });
+    audio_ = std::make_unique<AudioMixer>(engine.content(), log, [&engine] { return double(engine.time()); });
     canvas_.Resize(std::max(1, options_.width), std::max(1, options_.height));
     if (options_.headless) return true;  // no window, no device: frames are drawn on request
 
@@ -136,7 +135,7 @@ bool SdlBackend::Init(Engine& engine) {
     }
     audio_->OpenDeviceSoon();
     if (pictures_->enabled()) {
-        preparer_ = std::make_unique<ScenePreparer>(options_.assetsDir, *pictures_);
+        preparer_ = std::make_unique<ScenePreparer>(engine.content(), *pictures_);
         maker_ = std::make_unique<PictureMaker>(pictures_.get());
         sprites_->SetMaker(maker_.get());
     }

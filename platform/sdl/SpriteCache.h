@@ -15,12 +15,13 @@
 
 namespace sw {
 
+class ContentSource;
 class PictureStore;
 
 class SpriteCache {
 public:
     using LogFn = std::function<void(const std::string&)>;
-    SpriteCache(std::string assetsDir, LogFn log);
+    SpriteCache(const ContentSource& content, LogFn log);
 
     // Entry for a sprite path; -1 when the file cannot be used. `hint` is a cached id
     // from an earlier call (checked against the path, so a changed sprite is looked up anew).
@@ -73,7 +74,7 @@ private:
     void AddLevel(Entry& e, Level l);
     void Trim();
 
-    std::string assets_;
+    const ContentSource& content_;
     LogFn log_;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> byPath_;

@@ -16,6 +16,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace sw {
 
+class ContentSource;
+
 struct TextPicture {
     Raster fill, outline;  // white, tinted when drawn; outline is empty without one
     int outlinePx = 0;
@@ -26,7 +28,7 @@ struct TextPicture {
 class TextCache {
 public:
     using LogFn = std::function<void(const std::string&)>;
-    TextCache(std::string assetsDir, LogFn log);
+    TextCache(const ContentSource& content, LogFn log);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -54,7 +56,7 @@ private:
         TextPicture picture;
         std::list<Key>::iterator age;
     };
-    std::string assets_;
+    const ContentSource& content_;
     LogFn log_;
     std::unordered_map<std::string, Face> faces_;
     // Looked up by views of the label's own strings, so a frame builds no key strings.
