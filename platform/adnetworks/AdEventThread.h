@@ -16,6 +16,9 @@ public:
     AdEventThread& operator=(const AdEventThread&) = delete;
     void Post(std::function<void()> fn);
     bool onThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    // Every network's thread holds its events while the app is in the background.
+    static void SetAllPaused(bool paused);
+    static bool allPaused();
 
 private:
     void Run();
@@ -23,6 +26,7 @@ private:
     std::condition_variable cv_;
     std::deque<std::function<void()>> queue_;
     bool stop_ = false;
+    bool paused_ = false;
     std::thread thread_;
 };
 

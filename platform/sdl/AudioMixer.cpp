@@ -182,6 +182,26 @@ int AudioMixer::voicesPlaying() const {
     return n;
 }
 
+std::size_t AudioMixer::DropSilent(int& sounds) {
+    Settle();
+    std::size_t freed = 0;
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        Mix_Chunk* chunk = it->second.chunk;
+        bool heard = false;
+        for (std::size_t ch = 0; chunk && ch < channelVoice_.size() && !heard; ++ch)
+            heard = Mix_Playing(int(ch)) && Mix_GetChunk(int(ch)) == chunk;
+        if (!chunk || heard) {
+            ++it;
+            continue;
+        }
+        freed += chunk->alen;
+        Mix_FreeChunk(chunk);
+        it = clips_.erase(it);
+        ++sounds;
+    }
+    return freed;
+}
+
 void AudioMixer::SetMuted(bool muted) {
     Settle();
     muted_ = muted;

@@ -47,6 +47,9 @@ public:
     // The app went to the background (true) or came back.
     void SetPaused(bool paused);
     int voicesPlaying() const;
+    // Memory is short: frees every loaded sound no channel is playing (or holds paused); each
+    // is loaded again when next played. Returns the bytes freed and adds the sounds to `sounds`.
+    std::size_t DropSilent(int& sounds);
 
     // "sounds/x.wav", "x.wav" and "x" all name assets/sounds/x.wav.
     static std::string ClipPath(const std::string& clip);

@@ -101,10 +101,18 @@ int ScenePreparer::prepared() const {
     return prepared_;
 }
 
+void ScenePreparer::SetPaused(bool paused) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        paused_ = paused;
+    }
+    wake_.notify_all();
+}
+
 void ScenePreparer::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        wake_.wait(lock, [this] { return stop_ || (!paused_ && !jobs_.empty()); });
         if (stop_) {
             // SDL keeps its error text per thread; a thread it did not make must hand it back.
             SDL_TLSCleanup();
@@ -177,7 +185,8 @@ void ScenePreparer::PrepareNow(const Job& job) {
     Raster picture;
     for (const Request& r : wanted) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !paused_; });
             if (stop_) return;
         }
         if (!ReadFile(content_, r.sprite, data)) continue;

@@ -30,6 +30,9 @@ public:
     // Waits until everything queued is prepared (tests and benchmarks).
     void Wait();
     int prepared() const;  // pictures rasterised so far
+    // While paused (the app is in the background) nothing more is prepared; the picture being
+    // made ends.
+    void SetPaused(bool paused);
 
     struct Request {
         std::string sprite;  // path under assets/
@@ -57,7 +60,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
-    bool busy_ = false, stop_ = false;
+    bool busy_ = false, stop_ = false, paused_ = false;
     int prepared_ = 0;
     std::thread worker_;
 };

@@ -203,6 +203,23 @@ void SpriteCache::AddLevel(Entry& e, Level l) {
     if (bytes_ > kMaxBytes) Evict();
 }
 
+std::size_t SpriteCache::DropUnused(int& pictures) {
+    const std::size_t before = bytes_;
+    for (auto& e : entries_) {
+        if (!e.svg) continue;  // a PNG's one picture is decoded at load and has no source kept
+        for (std::size_t i = 0; i < e.levels.size();) {
+            if (frame_ == 0 || e.levels[i].lastUsed < frame_) {
+                bytes_ -= e.levels[i].raster.bytes();
+                e.levels.erase(e.levels.begin() + long(i));
+                ++pictures;
+            } else {
+                ++i;
+            }
+        }
+    }
+    return before - bytes_;
+}
+
 void SpriteCache::Trim() {
     // Big pictures not drawn for a while (an earlier scene's) go; the small first one of each
     // sprite stays, and a sprite drawn again gets its exact size back at once.

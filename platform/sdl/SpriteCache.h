@@ -43,6 +43,10 @@ public:
     // True when `picture` (from Get) covers every one of its pixels fully.
     bool Opaque(int id, const Raster* picture) const;
     std::size_t bytes() const { return bytes_; }
+    // Memory is short: drops every picture not drawn in the latest frame (all of them while
+    // nothing was drawn); the sprites stay known and make them again when drawn. Returns the
+    // bytes freed and adds the pictures dropped to `pictures`.
+    std::size_t DropUnused(int& pictures);
     int rasterisations() const { return rasterisations_; }
     // Changes whenever a picture is made (rasterised or read back): what was drawn may differ.
     int picturesMade() const { return picturesMade_; }

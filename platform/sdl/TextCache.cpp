@@ -65,6 +65,21 @@ TTF_Font* TextCache::Open(const std::string& file, int px, Face*& face) {
     return f;
 }
 
+std::size_t TextCache::DropUnused(int& pictures) {
+    const std::size_t before = bytes_;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (frame_ == 0 || it->second.lastUsed < frame_) {
+            bytes_ -= it->second.picture.fill.bytes() + it->second.picture.outline.bytes();
+            ages_.erase(it->second.age);
+            it = pictures_.erase(it);
+            ++pictures;
+        } else {
+            ++it;
+        }
+    }
+    return before - bytes_;
+}
+
 bool TextCache::Check(const std::string& font, bool bold) {
     Face* face = nullptr;
     return Open(font.empty() ? (bold ? kBold : kRegular) : font, 64, face) != nullptr;
@@ -82,6 +97,7 @@ const TextPicture* TextCache::Get(const std::string& text, const std::string& fo
         std::tuple<std::string_view, std::string_view, int, int, int>{text, file, px, outlinePx, align});
     if (it != pictures_.end()) {
         ages_.splice(ages_.begin(), ages_, it->second.age);
+        it->second.lastUsed = frame_;
         return &it->second.picture;
     }
     Key key{text, file, px, outlinePx, align};
@@ -112,6 +128,7 @@ const TextPicture* TextCache::Get(const std::string& text, const std::string& fo
     auto& slot = pictures_[key];
     slot.picture = std::move(pic);
     slot.age = ages_.begin();
+    slot.lastUsed = frame_;
     bytes_ += slot.picture.fill.bytes() + slot.picture.outline.bytes();
     while ((pictures_.size() > kMaxPictures || bytes_ > kMaxBytes) && ages_.size() > 1) {
         auto old = pictures_.find(ages_.back());

@@ -40,6 +40,11 @@ public:
     // Opens the font without drawing (headless frames): a bad file is reported when first named.
     bool Check(const std::string& font, bool bold);
     std::size_t bytes() const { return bytes_; }
+    // A frame is being drawn: what it asks for counts as drawn in the latest frame.
+    void BeginFrame() { ++frame_; }
+    // Memory is short: drops every picture not drawn in the latest frame (all of them while
+    // nothing was drawn). Returns the bytes freed and adds the pictures dropped to `pictures`.
+    std::size_t DropUnused(int& pictures);
     int picturesMade() const { return picturesMade_; }
 
 private:
@@ -55,6 +60,7 @@ private:
     struct Slot {
         TextPicture picture;
         std::list<Key>::iterator age;
+        std::uint64_t lastUsed = 0;
     };
     const ContentSource& content_;
     LogFn log_;
@@ -64,6 +70,7 @@ private:
     std::list<Key> ages_;  // most recent first
     std::size_t bytes_ = 0;
     int picturesMade_ = 0;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace sw
