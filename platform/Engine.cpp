@@ -48,8 +48,8 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
         std::string error;
         content_ = ContentSource::Open(config_.assetsDir, error);
         if (!content_) {
-            // An archive that cannot be opened holds nothing: every read finds no file.
-            content_ = std::make_shared<FolderContent>(config_.assetsDir + ".unusable");
+            // Read as a folder, an archive file that cannot be opened holds nothing.
+            content_ = std::make_shared<FolderContent>(config_.assetsDir);
             ContentError(error);
         }
     }
