@@ -18,6 +18,12 @@ namespace sw {
 namespace {
 // One bit per kind of event waiting for the main thread.
 constexpr unsigned kLeave = 1, kReturn = 2, kTerminate = 4, kLowMemory = 8;
+
+// Writes the preferences if the disk may lack them; says where they are.
+const char* SavePreferences(PrefStore& prefs) {
+    if (prefs.directory().empty()) return "in memory only";
+    return prefs.Flush() ? "on disk" : "could not be written";
+}
 }  // namespace
 
 AppLifecycle::AppLifecycle(Engine& engine, Parts parts, bool ownEvents)
@@ -123,11 +129,11 @@ void AppLifecycle::PauseWorkers(bool paused) {
 
 void AppLifecycle::Leave() {
     away_ = true;  // the game and its music stop at the next frame (Backend::Backgrounded)
-    bool saved = engine_.prefs().Flush();
+    const char* where = SavePreferences(engine_.prefs());
     if (paused_) return;  // "will" and "did" both come
     PauseWorkers(true);
     engine_.Log(std::string("lifecycle: background: game, music and worker threads paused, preferences ") +
-                (saved ? "on disk" : "could not be written"));
+                where);
 }
 
 void AppLifecycle::Return() {
