@@ -43,7 +43,8 @@ bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
 const char* UsageText() {
     return "usage: slimeworks [--headless] [--autoplay] [--scene NAME] [--until NAME[#K]] [--max-seconds S]\n"
            "                  [--screenshot FILE --at S] [--seed N] [--memory-mb N] [--prefs DIR]\n"
-           "                  [--assets DIR] [--monkey N] [--frame-log FILE]\n"
+           "                  [--assets DIR|FILE.zip] [--cache DIR] [--ca-bundle FILE]\n"
+           "                  [--monkey N] [--frame-log FILE]\n"
            "                  [--ad-fill F] [--ad-failure F] [--ad-latency S] [--no-ads]\n"
            "                  [--ad-no-fill-for [admob:|video:]S] [--measure] [--gallery DIR]\n"
            "                  [--record FILE] [--replay FILE]\n";
@@ -125,6 +126,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.prefsGiven = true;
         } else if (a == "--assets") {
             if (!value(o.assets)) return false;
+        } else if (a == "--cache") {
+            if (!value(o.cache)) return false;
+        } else if (a == "--ca-bundle") {
+            if (!value(o.caBundle)) return false;
         } else if (a == "--record") {
             if (!value(o.record)) return false;
         } else if (a == "--replay") {
@@ -160,8 +165,18 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (!o.assets.empty() && !std::filesystem::is_directory(o.assets)) {
-        error = "--assets: no content folder \"" + o.assets + "\"";
+    if (!o.assets.empty()) {
+        std::string tail = o.assets.size() > 4 ? o.assets.substr(o.assets.size() - 4) : "";
+        for (auto& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
+        const bool zip = tail == ".zip";
+        if (zip ? !std::filesystem::is_regular_file(o.assets) : !std::filesystem::is_directory(o.assets)) {
+            error =
+                std::string("--assets: no content ") + (zip ? "archive" : "folder") + " \"" + o.assets + "\"";
+            return false;
+        }
+    }
+    if (!o.caBundle.empty() && !std::filesystem::is_regular_file(o.caBundle)) {
+        error = "--ca-bundle: no file \"" + o.caBundle + "\"";
         return false;
     }
     // Every moment of a gallery lies in one round: a shot whose moment never comes is given up

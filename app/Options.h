@@ -16,7 +16,9 @@ struct Options {
     int memoryMb = 0;
     std::string prefs;
     bool prefsGiven = false;
-    std::string assets;
+    std::string assets;    // a folder or a .zip archive
+    std::string cache;     // --cache DIR: where pictures made once are kept
+    std::string caBundle;  // --ca-bundle FILE: the certificates web requests trust (PEM)
     int monkey = 0;
     // The simulated ad networks: share of loads that fill, of loads and shows that fail
     // (0 ... 1), load latency in seconds; negative keeps the content's value.

@@ -9,9 +9,13 @@
 #include "app/ReplayBackend.h"
 #include "platform/Api.h"
 #include "platform/BackendFactory.h"
+#include "platform/ContentSource.h"
 #include "platform/Engine.h"
+#include "platform/SdlMain.h"
+#include "platform/WebClient.h"
 #include "platform/adnetworks/SimulatedAdSettings.h"
 
+// On a device this is SDL_main, which the activity calls (platform/SdlMain.h).
 int main(int argc, char** argv) {
     Options opt;
     std::string error;
@@ -36,9 +40,23 @@ int main(int argc, char** argv) {
     // The gallery's pictures change only when the game does.
     if (!opt.gallery.empty() && opt.seed == 0) opt.seed = 1;
 
+    std::shared_ptr<sw::ContentSource> content =
+        opt.assets.empty() ? sw::ContentSource::Default() : sw::ContentSource::Open(opt.assets, error);
+    if (!content) {
+        std::fprintf(stderr, "slimeworks: content error: %s\n", error.c_str());
+        return 2;
+    }
+    // Web requests trust the certificates given, else those shipped in the content, else the
+    // system's.
+    if (!sw::WebClient::TrustFrom(opt.caBundle, *content, error)) {
+        std::fprintf(stderr, "slimeworks: %s\n", error.c_str());
+        return 64;
+    }
+
     sw::EngineConfig cfg;
     cfg.headless = opt.headless;
-    cfg.assetsDir = opt.assets.empty() ? sw::DefaultAssetsDir() : opt.assets;
+    cfg.assetsDir = opt.assets;
+    cfg.content = content;
     // A replay keeps its preferences in memory unless told where, so the player's own stay
     // untouched; the gallery shows a first round, which saved progress would change.
     cfg.prefsDir = opt.prefsGiven                     ? opt.prefs
@@ -55,8 +73,7 @@ int main(int argc, char** argv) {
 
     sw::BackendOptions bo;
     bo.headless = opt.headless;
-    bo.assetsDir = cfg.assetsDir;
-    bo.pictureDir = sw::DefaultPictureDir();
+    bo.pictureDir = sw::PictureFolder(opt.cache);
     std::unique_ptr<sw::Backend> backend;
     if (replay) {
         bo.width = replay->width, bo.height = replay->height;
@@ -73,7 +90,8 @@ int main(int argc, char** argv) {
     std::string start = opt.scene;
     if (start.empty()) {
         if (engine.buildList().empty()) {
-            std::fprintf(stderr, "slimeworks: content error: assets/scenes/build.json lists no scenes\n");
+            std::fprintf(stderr, "slimeworks: content error: %s lists no scenes\n",
+                         content->Label("scenes/build.json").c_str());
             return 2;
         }
         start = engine.buildList()[0];

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/FolderContent.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasReference.h"
 #include "platform/sdl/SpriteCache.h"
@@ -18,7 +19,8 @@ const std::string kAssets = std::string(SW_SOURCE_DIR) + "/assets";
 
 // A sprite rasterised `px` pixels wide, kept for the whole run.
 const sw::Raster& Sprite(const std::string& path, float px) {
-    static sw::SpriteCache cache{kAssets, [](const std::string&) {}};
+    static sw::FolderContent content{kAssets};
+    static sw::SpriteCache cache{content, [](const std::string&) {}};
     cache.BeginFrame(true);
     int id = cache.Find(path);
     float made = 0;

@@ -8,6 +8,7 @@
 #include "interaction/MeshDeformer.h"
 #include "platform/BackendFactory.h"
 #include "platform/Engine.h"
+#include "platform/FolderContent.h"
 #include "platform/render/Canvas.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SpriteCache.h"
@@ -57,8 +58,9 @@ std::string BusyScene(int turned) {
 
 struct Bench {
     sw::Engine engine;
-    sw::SpriteCache sprites{kAssets, [](const std::string&) {}};
-    sw::TextCache text{kAssets, [](const std::string&) {}};
+    sw::FolderContent content{kAssets};
+    sw::SpriteCache sprites{content, [](const std::string&) {}};
+    sw::TextCache text{content, [](const std::string&) {}};
     sw::SceneRenderer renderer{sprites, text};
     sw::Canvas canvas;
     explicit Bench(const std::string& scene, const std::string& json) : engine(Config()) {
@@ -171,7 +173,8 @@ BENCHMARK(BM_SceneFrameSlimeTouched)->ArgName("partial")->Arg(0)->Arg(1)->Unit(b
 // Rasterising a full-screen SVG background the first time it is drawn.
 void BM_RasteriseBackground(benchmark::State& state) {
     for (auto _ : state) {
-        sw::SpriteCache cache(kAssets, [](const std::string&) {});
+        sw::FolderContent content(kAssets);
+        sw::SpriteCache cache(content, [](const std::string&) {});
         int id = cache.Find("sprites/scene1/bg.svg");
         cache.BeginFrame();
         float rs = 0;
@@ -185,7 +188,6 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         sw::BackendOptions bo;
         bo.headless = true;
-        bo.assetsDir = kAssets;
         sw::Engine e(Bench::Config(), sw::CreateBackend(bo));
         e.LoadSceneNow(e.buildList().empty() ? "splash" : e.buildList()[0]);
         e.Step();

@@ -109,8 +109,6 @@ void App::SetPref(const std::string& key, int value) {
 
 }  // namespace sw
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 
 #include "platform/BackendFactory.h"
@@ -125,23 +123,27 @@ std::string DefaultPrefPath() {
     return s;
 }
 
-std::string DefaultPictureDir() {
-#if defined(__linux__) && !defined(__ANDROID__)
+std::string PictureFolder(const std::string& cacheDir) {
+    if (!cacheDir.empty()) return cacheDir + "/pictures";
+#if defined(__ANDROID__)
+    // SDL names the app's files folder; the system's cache folder for the app stands beside it.
+    const char* files = SDL_AndroidGetInternalStoragePath();
+    if (!files || !*files) return {};
+    std::string app = files;
+    while (!app.empty() && app.back() == '/') app.pop_back();
+    std::size_t slash = app.rfind('/');
+    return slash == std::string::npos ? std::string() : app.substr(0, slash) + "/cache/pictures";
+#elif defined(__linux__)
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     const char* home = std::getenv("HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/slimeworks/pictures";
+    // A relative XDG_CACHE_HOME is to be ignored.
+    if (xdg && *xdg == '/') return std::string(xdg) + "/slimeworks/pictures";
     if (home && *home) return std::string(home) + "/.cache/slimeworks/pictures";
-#endif
+    return {};
+#else
     std::string prefs = DefaultPrefPath();
     return prefs.empty() ? std::string() : prefs + "pictures";
-}
-
-std::string DefaultAssetsDir() {
-    struct stat st;
-    if (stat("assets/scenes", &st) == 0) return "assets";
-    std::string dev = std::string(SW_SOURCE_DIR) + "/assets";
-    if (stat((dev + "/scenes").c_str(), &st) == 0) return dev;
-    return "assets";
+#endif
 }
 
 }  // namespace sw

@@ -9,7 +9,6 @@ namespace sw {
 struct BackendOptions {
     bool headless = false;  // no window on screen, no audio device
     int width = 1280, height = 800;
-    std::string assetsDir = "assets";
     std::string pictureDir;  // rasterised sprites kept between launches (empty: none)
 };
 
@@ -21,8 +20,8 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options);
 namespace sw {
 // Where preferences live by default (the platform's per-user data folder).
 std::string DefaultPrefPath();
-// The assets folder: next to the executable's source tree in development builds.
-std::string DefaultAssetsDir();
-// Where rasterised sprites are kept between launches (the platform's per-user cache folder).
-std::string DefaultPictureDir();
+// Where rasterised sprites are kept between launches: "DIR/pictures" for a cache folder given
+// (--cache DIR); else under the platform's per-user cache folder: XDG_CACHE_HOME, then ~/.cache,
+// on a desktop, the app's own cache folder on a device. Empty when there is none.
+std::string PictureFolder(const std::string& cacheDir);
 }  // namespace sw

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "platform/ContentSource.h"
+#include "platform/FolderContent.h"
 #include "platform/PrefStore.h"
 
 namespace sw {
@@ -32,6 +34,16 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
     if (g_engine) throw std::logic_error("only one engine may exist at a time");
     g_engine = this;
     if (!backend_) backend_ = std::make_unique<Backend>();
+    content_ = config_.content;
+    if (!content_) {
+        std::string error;
+        content_ = ContentSource::Open(config_.assetsDir, error);
+        if (!content_) {
+            // Read as a folder, an archive file that cannot be opened holds nothing.
+            content_ = std::make_shared<FolderContent>(config_.assetsDir);
+            ContentError(error);
+        }
+    }
     unsigned seed =
         config_.seed ? config_.seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
     rng_.seed(seed);
@@ -125,6 +137,11 @@ void Engine::RunFrame(float realDt) {
         scenes_.PerformRequested();
     else if (!quit_)
         backend_->Render(*this);
+    // A damaged entry, met by any reader on any thread, ends the run: the content is broken.
+    if (content_->damaged() && !quit_) {
+        ContentError(content_->damage());
+        Quit(2, "content error: " + firstError_);
+    }
     StopAtMaxSeconds();
 }
 

@@ -33,16 +33,18 @@
 namespace sw {
 
 class PrefStore;
+class ContentSource;
 class Collider;
 class ParticleSystem;
 
 struct EngineConfig {
-    std::string assetsDir = "assets";
-    std::string prefsDir;   // empty: keep preferences in memory only
-    unsigned seed = 0;      // 0: from the clock
-    int memoryMb = 0;       // 0: ask the system
-    bool headless = false;  // fixed 1/60 s steps, log lines "T TEXT" on stdout
-    bool strict = true;     // names the code looks up must exist
+    std::string assetsDir = "assets";              // a folder or a .zip, read when `content` is unset
+    std::shared_ptr<const ContentSource> content;  // where every content read goes
+    std::string prefsDir;                          // empty: keep preferences in memory only
+    unsigned seed = 0;                             // 0: from the clock
+    int memoryMb = 0;                              // 0: ask the system
+    bool headless = false;                         // fixed 1/60 s steps, log lines "T TEXT" on stdout
+    bool strict = true;                            // names the code looks up must exist
     bool logToStdout = true;
     float fixedStep = 1.0f / 60.0f;  // used when headless (and by tests)
     std::string appId = "com.slimeworks.factory";
@@ -154,6 +156,7 @@ public:
     void MountCamera(Component* mount);
     void UnmountCamera(Component* mount);
     PrefStore& prefs() { return *prefs_; }
+    const ContentSource& content() const { return *content_; }
     std::mt19937& rng() { return rng_; }
     void Log(const std::string& text);  // control characters escaped, cut at LogText::kMaxBytes
     const std::vector<std::string>& logLines() const { return log_.lines(); }
@@ -215,6 +218,7 @@ private:
 
     EngineConfig config_;
     std::unique_ptr<Backend> backend_;
+    std::shared_ptr<const ContentSource> content_;
     std::unique_ptr<PrefStore> prefs_;
     Camera camera_;
     Component* cameraMount_ = nullptr;

@@ -165,6 +165,11 @@ void PrefStore::SetInt(const std::string& key, int value) {
     if (!dir_.empty()) Save();
 }
 
+bool PrefStore::Flush() {
+    if (dir_.empty() || persistent_) return true;
+    return Save();
+}
+
 void PrefStore::DeleteAll() {
     values_.clear();
     unsaved_.clear();

@@ -31,6 +31,9 @@ public:
     void SetInt(const std::string& key,
                 int value);  // durable on disk before it returns (when the dir is writable)
     void DeleteAll();        // durable too
+    // Writes the values again when the disk may lack them (the last write failed): the app is
+    // being sent away or ended. True when they are on disk (or kept in memory only).
+    bool Flush();
 
     const std::string& directory() const;
     // False for a memory-only store and after a write failure; the values

@@ -36,8 +36,6 @@ public:
     virtual void ResolveObject(const std::string& name, std::function<void(SceneObject*)> assign) = 0;
     // A field value of the wrong kind or shape.
     virtual void Error(const std::string& message) = 0;
-    // Resolves an asset path given in content (sprites, sounds) against the assets root.
-    virtual std::string AssetPath(const std::string& relative) const = 0;
 };
 
 struct MethodInfo {

@@ -1,18 +1,10 @@
 #include "platform/Resources.h"
 
-#include <fstream>
-
+#include "platform/ContentSource.h"
 #include "platform/Engine.h"
 #include "platform/components/SpriteRenderer.h"
 
 namespace sw {
-
-namespace {
-bool Exists(const std::string& file) {
-    std::ifstream f(file, std::ios::binary);
-    return bool(f);
-}
-}  // namespace
 
 std::string Resources::LoadSprite(const std::string& path) {
     Engine& e = Engine::Get();
@@ -21,7 +13,7 @@ std::string Resources::LoadSprite(const std::string& path) {
     if (inside) {
         for (const char* ext : {".svg", ".png"}) {
             std::string rel = std::string(kFolder) + path + ext;
-            if (Exists(e.config().assetsDir + "/" + rel)) return rel;
+            if (e.content().Exists(rel)) return rel;
         }
     }
     e.ContentError("scene " + e.sceneName() + ": no sprite resource \"" + path + "\" under assets/" +

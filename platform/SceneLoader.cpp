@@ -2,10 +2,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <tuple>
 
+#include "platform/ContentSource.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/Value.h"
@@ -15,14 +14,7 @@ namespace sw {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    out = ss.str();
-    return true;
-}
+constexpr std::size_t kMaxSceneBytes = 16u << 20;
 
 struct PendingRef {
     std::string file, where;  // error prefix
@@ -32,8 +24,7 @@ struct PendingRef {
 
 class Loader : public LoadContext {
 public:
-    Loader(Engine& e, std::string file, std::string assets)
-        : engine_(e), file_(std::move(file)), assets_(std::move(assets)) {}
+    Loader(Engine& e, std::string file) : engine_(e), file_(std::move(file)) {}
 
     void ResolveObject(const std::string& name, std::function<void(SceneObject*)> assign) override {
         refs_.push_back({file_, where_, name, std::move(assign)});
@@ -41,7 +32,6 @@ public:
     void Error(const std::string& message) override {
         if (error_.empty()) error_ = fmt::format("{}: {}: {}", file_, where_, message);
     }
-    std::string AssetPath(const std::string& rel) const override { return assets_ + "/" + rel; }
 
     // Objects of the parts a scene includes come first, then its own.
     bool LoadObjects(const Value& root, int depth) {
@@ -60,12 +50,16 @@ public:
                     error_ = file_ + ": include: nested too deeply";
                     return false;
                 }
-                std::string text, err;
+                std::string text, err, why;
                 std::string outer = file_;
-                file_ = "assets/scenes/" + iv.asString();
+                const std::string entry = "scenes/" + iv.asString();
+                file_ = engine_.content().Label(entry);
                 Value part;
-                if (!ReadFile(assets_ + "/scenes/" + iv.asString(), text)) {
-                    error_ = file_ + ": no such file (included by " + outer + ")";
+                auto got = engine_.content().Read(entry, text, kMaxSceneBytes, why);
+                if (got != ContentSource::Got::Ok) {
+                    error_ = file_ + ": " +
+                             (got == ContentSource::Got::Missing ? std::string("no such file") : why) +
+                             " (included by " + outer + ")";
                     return false;
                 }
                 if (!Value::ParseJson(text, part, err)) {
@@ -288,7 +282,7 @@ public:
 
 private:
     Engine& engine_;
-    std::string file_, assets_;
+    std::string file_;
     std::string where_;
     std::string error_;
     std::vector<PendingRef> refs_;
@@ -306,11 +300,13 @@ private:
 }  // namespace
 
 bool Engine::LoadSceneFile(const std::string& name) {
-    std::string label = "assets/scenes/" + name + ".json";
-    std::string path = config_.assetsDir + "/scenes/" + name + ".json";
-    std::string text;
-    if (!ReadFile(path, text)) {
-        ContentError(fmt::format("{}: no such scene file", label));
+    const std::string entry = "scenes/" + name + ".json";
+    std::string label = content_->Label(entry);
+    std::string text, why;
+    auto got = content_->Read(entry, text, kMaxSceneBytes, why);
+    if (got != ContentSource::Got::Ok) {
+        ContentError(
+            fmt::format("{}: {}", label, got == ContentSource::Got::Missing ? "no such scene file" : why));
         Quit(2, "content error: " + firstError_);
         return false;
     }
@@ -329,7 +325,7 @@ bool Engine::LoadSceneFromText(const std::string& name, const std::string& json,
         Quit(2, "content error: " + firstError_);
         return false;
     }
-    Loader loader(*this, label, config_.assetsDir);
+    Loader loader(*this, label);
     if (!loader.Load(root)) {
         ContentError(loader.error());
         Quit(2, "content error: " + firstError_);
@@ -345,17 +341,23 @@ bool Engine::LoadSceneFromText(const std::string& name, const std::string& json,
 }
 
 void Engine::LoadBuildList() {
-    std::string text;
-    if (!ReadFile(config_.assetsDir + "/scenes/build.json", text)) return;
+    std::string text, why;
+    const std::string entry = "scenes/build.json";
+    auto got = content_->Read(entry, text, kMaxSceneBytes, why);
+    if (got == ContentSource::Got::Missing) return;
+    if (got != ContentSource::Got::Ok) {
+        ContentError(content_->Label(entry) + ": " + why);
+        return;
+    }
     Value v;
     std::string err;
     if (!Value::ParseJson(text, v, err)) {
-        ContentError("assets/scenes/build.json: " + err);
+        ContentError(content_->Label(entry) + ": " + err);
         return;
     }
     const Value* list = v.find("scenes");
     if (!list || !list->isArray()) {
-        ContentError("assets/scenes/build.json: scenes: expected an array of scene names");
+        ContentError(content_->Label(entry) + ": scenes: expected an array of scene names");
         return;
     }
     for (auto& s : list->asArray())

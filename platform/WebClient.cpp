@@ -4,11 +4,16 @@
 
 #include <cctype>
 #include <deque>
+#include <fstream>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ContentSource.h"
+#include "platform/Engine.h"
 #include "platform/ImageDecode.h"
 
 // One worker thread drives every transfer through a curl multi handle: the thread count stays
@@ -55,6 +60,8 @@ void GlobalInitOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct Trust;
+
 struct Transfer {
     int id = 0;
     bool picture = false;
@@ -64,6 +71,7 @@ struct Transfer {
     bool tooLarge = false;
     std::string body;
     char error[CURL_ERROR_SIZE] = {};
+    std::shared_ptr<const Trust> trust;  // kept alive while curl may read it
 };
 
 // Counts the body here: the size option alone lets a chunked body run on.
@@ -80,6 +88,25 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
 
 WebClient* g_shared = nullptr;
 
+// The certificates requests trust: set once at start (or by a test), read by every transfer.
+struct Trust {
+    std::string pem, label;
+};
+std::mutex g_trustMutex;
+std::shared_ptr<const Trust> g_trust;
+
+std::shared_ptr<const Trust> CurrentTrust() {
+    std::lock_guard lock(g_trustMutex);
+    return g_trust;
+}
+
+std::string HostOf(const std::string& url) {
+    std::size_t start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    std::size_t end = url.find_first_of("/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 }  // namespace
 
 struct WebClient::Impl {
@@ -92,6 +119,7 @@ struct WebClient::Impl {
     struct Finished {
         int id;
         WebResult result;
+        std::string notice;  // logged once per host: the request failed in a way a setting explains
     };
     struct Callbacks {
         Done done;
@@ -107,6 +135,7 @@ struct WebClient::Impl {
     std::vector<int> cancels;
     std::deque<Finished> finished;
     std::unordered_map<int, Callbacks> callbacks;
+    std::set<std::string> noticed;
     int nextId = 1;
     bool stop = false;
 
@@ -120,9 +149,9 @@ struct WebClient::Impl {
         curl_multi_remove_handle(multi, t.easy);
         curl_easy_cleanup(t.easy);
     }
-    void Deliver(int id, WebResult result) {
+    void Deliver(int id, WebResult result, std::string notice = {}) {
         std::lock_guard lock(mu);
-        finished.push_back({id, std::move(result)});
+        finished.push_back({id, std::move(result), std::move(notice)});
     }
 };
 
@@ -158,6 +187,14 @@ void WebClient::Impl::Start(const Job& job) {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Slimeworks/" SW_VERSION);
+    t->trust = CurrentTrust();
+    if (t->trust && !t->trust->pem.empty()) {
+        // Only these certificates: no system bundle or folder beside them.
+        curl_blob blob{const_cast<char*>(t->trust->pem.data()), t->trust->pem.size(), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+        curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+    }
     if (curl_multi_add_handle(multi, e) != CURLM_OK) {
         curl_easy_cleanup(e);
         WebResult r;
@@ -224,10 +261,20 @@ void WebClient::Impl::Run() {
             curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t);
             if (!t) continue;
             WebResult r = Complete(*t, code);
+            std::string notice;
+            if (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE) {
+                std::string by =
+                    t->trust && !t->trust->pem.empty() ? t->trust->label : "the system's certificates";
+                notice =
+                    "web: " + HostOf(r.finalUrl) + ": " +
+                    (code == CURLE_SSL_CACERT_BADFILE ? by + " cannot be used"
+                                                      : "the server's certificate is not trusted by " + by) +
+                    ", so nothing is fetched from it over https";
+            }
             int id = t->id;
             Remove(*t);
             active.erase(id);
-            Deliver(id, std::move(r));
+            Deliver(id, std::move(r), std::move(notice));
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
@@ -259,13 +306,13 @@ int WebClient::Submit(const std::string& url, bool picture, int fit, Done done, 
     if (!IsHttpUrl(url)) {
         WebResult r;
         r.error = "refused: not an http or https URL";
-        impl_->finished.push_back({id, std::move(r)});
+        impl_->finished.push_back({id, std::move(r), {}});
         return id;
     }
     if (HasReservedHost(url)) {
         WebResult r;
         r.error = "refused: a reserved host name that never resolves";
-        impl_->finished.push_back({id, std::move(r)});
+        impl_->finished.push_back({id, std::move(r), {}});
         return id;
     }
     impl_->incoming.push_back({id, url, picture, fit});
@@ -305,17 +352,20 @@ void WebClient::Pump() {
     for (std::size_t i = 0; i < n; ++i) {
         WebResult result;
         Impl::Callbacks cb;
+        std::string notice;
         {
             std::lock_guard lock(impl_->mu);
             if (impl_->finished.empty()) return;
             Impl::Finished f = std::move(impl_->finished.front());
             impl_->finished.pop_front();
+            if (!f.notice.empty() && impl_->noticed.insert(f.notice).second) notice = std::move(f.notice);
             auto it = impl_->callbacks.find(f.id);
             if (it == impl_->callbacks.end()) continue;  // cancelled
             cb = std::move(it->second);
             impl_->callbacks.erase(it);
             result = std::move(f.result);
         }
+        if (!notice.empty() && Engine::Exists()) Engine::Get().Log(notice);
         if (cb.alive && !cb.alive()) continue;
         if (cb.done) cb.done(result);
     }
@@ -334,6 +384,34 @@ WebClient& WebClient::Shared() {
 
 void WebClient::SetShared(WebClient* client) {
     g_shared = client;
+}
+
+void WebClient::SetTrustedCertificates(std::string pem, std::string label) {
+    auto trust =
+        pem.empty() ? nullptr : std::make_shared<const Trust>(Trust{std::move(pem), std::move(label)});
+    std::lock_guard lock(g_trustMutex);
+    g_trust = std::move(trust);
+}
+
+bool WebClient::TrustFrom(const std::string& file, const ContentSource& content, std::string& error) {
+    constexpr std::size_t kMaxBundle = 4u << 20;
+    std::string pem, label;
+    if (!file.empty()) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        pem = s.str();
+        label = "the CA bundle " + file;
+        if (!in || pem.size() > kMaxBundle || pem.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+            error = "--ca-bundle: \"" + file + "\" holds no PEM certificate";
+            return false;
+        }
+    } else if (std::string why;
+               content.Read(kContentBundle, pem, kMaxBundle, why) == ContentSource::Got::Ok) {
+        label = "the CA bundle " + content.Label(kContentBundle);
+    }
+    SetTrustedCertificates(std::move(pem), std::move(label));
+    return true;
 }
 
 }  // namespace sw

@@ -8,6 +8,8 @@
 
 namespace sw {
 
+class ContentSource;
+
 struct WebResult {
     bool ok = false;    // transfer done AND status 2xx (AND picture decoded, for picture requests)
     long status = 0;    // HTTP status, 0 if no response
@@ -50,6 +52,14 @@ public:
     // Puts another client in its place (tests and tools with their own limits); nullptr puts
     // the process's own back. The caller keeps it alive while requests through Shared() run.
     static void SetShared(WebClient* client);
+
+    // Certificates (PEM) that every request of every client trusts in place of the system's;
+    // empty puts the system's back. `label` names them in messages.
+    static void SetTrustedCertificates(std::string pem, std::string label);
+    // From `file` when given, else the bundle shipped in the content (kContentBundle) when there
+    // is one, else the system's. False, with one line in `error`, when the file holds none.
+    static bool TrustFrom(const std::string& file, const ContentSource& content, std::string& error);
+    static constexpr const char* kContentBundle = "certs/ca-bundle.pem";
 
 private:
     struct Impl;

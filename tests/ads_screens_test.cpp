@@ -30,7 +30,6 @@ public:
         cfg.memoryMb = 4096;
         sw::BackendOptions bo;
         bo.headless = true;
-        bo.assetsDir = cfg.assetsDir;
         engine = std::make_unique<sw::Engine>(cfg, sw::CreateBackend(bo));
         engine->setInputOverride(true);
         std::filesystem::create_directories(dir);

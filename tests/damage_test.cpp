@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Api.h"
+#include "platform/FolderContent.h"
 #include "platform/components/ParticleSystem.h"
 #include "platform/components/TextLabel.h"
 #include "platform/render/Canvas.h"
@@ -19,8 +20,9 @@ namespace {
 
 // One renderer with its own caches, as the window has.
 struct Screen {
-    sw::SpriteCache sprites{SW_ASSETS_DIR, [](const std::string&) {}};
-    sw::TextCache text{SW_ASSETS_DIR, [](const std::string&) {}};
+    sw::FolderContent content{SW_ASSETS_DIR};
+    sw::SpriteCache sprites{content, [](const std::string&) {}};
+    sw::TextCache text{content, [](const std::string&) {}};
     sw::SceneRenderer renderer{sprites, text};
     sw::Canvas canvas;
     explicit Screen(bool partial, int w, int h) {

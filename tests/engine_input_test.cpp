@@ -234,7 +234,6 @@ TEST(EngineFlick, ARealFlickIsRecordedAndReplaysToTheSamePickUp) {
         cfg.seed = 7;
         cfg.memoryMb = 1024;
         sw::BackendOptions bo;
-        bo.assetsDir = cfg.assetsDir;
         sw::Engine engine(cfg, sw::CreateBackend(bo));
         ASSERT_FALSE(engine.quitRequested()) << engine.exitReason();
         engine.onLog = [&](const std::string& s) {

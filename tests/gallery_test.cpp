@@ -53,7 +53,6 @@ protected:
         cfg.maxSeconds = seconds;
         sw::BackendOptions bo;
         bo.headless = true;
-        bo.assetsDir = SW_ASSETS_DIR;
         engine_ = std::make_unique<sw::Engine>(cfg, sw::CreateBackend(bo));
         gallery_ = std::make_unique<Gallery>(*engine_, dir_.string());
         if (!gallery_->ok()) return false;

@@ -25,7 +25,6 @@ TEST(MaxSecondsWindow, AnUnfocusedWindowStillStopsOnTime) {
     cfg.memoryMb = 4096;
     cfg.maxSeconds = 1;
     sw::BackendOptions bo;
-    bo.assetsDir = cfg.assetsDir;
     sw::Engine engine(cfg, sw::CreateBackend(bo));
     ASSERT_FALSE(engine.quitRequested()) << engine.exitReason();
     Options opt;

@@ -298,13 +298,8 @@ TEST(PictureStore, TrimmingLeavesFilesTheStoreDidNotWrite) {
 
 TEST(PictureStore, ALaunchWithADamagedStoredPictureEndsNormallyWithOneLine) {
     Folder cache;
-    const fs::path pictures = cache.path / "slimeworks" / "pictures";
-    // The game keeps its pictures under the user's cache folder.
-    struct CacheHome {
-        explicit CacheHome(const fs::path& p) { ::setenv("XDG_CACHE_HOME", p.c_str(), 1); }
-        ~CacheHome() { ::unsetenv("XDG_CACHE_HOME"); }
-    } home(cache.path);
-    const std::string args = "--headless --scene mainmenu --screenshot '" +
+    const fs::path pictures = cache.path / "pictures";
+    const std::string args = "--headless --scene mainmenu --cache '" + cache.path.string() + "' --screenshot '" +
                              (cache.path / "shot.png").string() + "' --at 1 --max-seconds 1.5";
     auto lines = [](const swtest::AppOutcome& o) { return swtest::LinesStartingWith(o, "pictures: "); };
     swtest::AppOutcome first = swtest::RunApp(args);

@@ -10,6 +10,7 @@
 
 #include "platform/Api.h"
 #include "platform/BackendFactory.h"
+#include "platform/FolderContent.h"
 #include "platform/ImageDecode.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/Button.h"
@@ -536,7 +537,8 @@ TEST(PresentationCache, IdleBigPicturesAreFreedAndComeBackExact) {
     PresentFixture f;
     f.SquareSprite("sprites/big.svg", "#FF0000", 8);
     f.SquareSprite("sprites/small.svg", "#0000FF", 1);
-    sw::SpriteCache cache(f.assets(), [](const std::string&) {});
+    sw::FolderContent content(f.assets());
+    sw::SpriteCache cache(content, [](const std::string&) {});
     int big = cache.Find("sprites/big.svg"), small = cache.Find("sprites/small.svg");
     ASSERT_GE(big, 0);
     ASSERT_GE(small, 0);
@@ -561,7 +563,8 @@ TEST(PresentationCache, ASizeMadeWhileOthersAreEvictedIsTheOneReturned) {
     // and what comes back must be the new picture, whole (a 4K or 8K window draws such sizes).
     PresentFixture f;
     f.SquareSprite("sprites/big.svg", "#FF0000", 8);
-    sw::SpriteCache cache(f.assets(), [](const std::string&) {});
+    sw::FolderContent content(f.assets());
+    sw::SpriteCache cache(content, [](const std::string&) {});
     int big = cache.Find("sprites/big.svg");
     ASSERT_GE(big, 0);
     float rs = 0;
@@ -584,7 +587,8 @@ TEST(PresentationCache, AScaleBeingAnimatedGetsItsSizesOffTheFrameOnALadder) {
     // until the worker's arrives, and the sizes it makes repeat when the animation comes again.
     PresentFixture f;
     f.SquareSprite("sprites/pulse.svg", "#00FF00", 2);
-    sw::SpriteCache cache(f.assets(), [](const std::string&) {});
+    sw::FolderContent content(f.assets());
+    sw::SpriteCache cache(content, [](const std::string&) {});
     sw::PictureMaker maker(nullptr);
     cache.SetMaker(&maker);
     int id = cache.Find("sprites/pulse.svg");
@@ -631,7 +635,6 @@ TEST(PresentationCache, StockScenesDrawInA5KAndAn8KWindow) {
             bo.headless = true;
             bo.width = screen.w;
             bo.height = screen.h;
-            bo.assetsDir = SW_ASSETS_DIR;
             sw::Engine engine(cfg, sw::CreateBackend(bo));
             engine.LoadSceneNow(scene);
             sw::Image frame;

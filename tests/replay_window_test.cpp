@@ -47,7 +47,6 @@ TEST(ReplayWindow, RealEventsAtTheRealClockReplayToTheSameLines) {
         cfg.memoryMb = 1024;
         cfg.untilScene = "loading";
         sw::BackendOptions bo;
-        bo.assetsDir = cfg.assetsDir;
         sw::Engine engine(cfg, sw::CreateBackend(bo));
         ASSERT_FALSE(engine.quitRequested()) << engine.exitReason();
         engine.onLog = [&](const std::string& s) {

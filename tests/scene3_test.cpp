@@ -22,6 +22,7 @@
 #include "core/GameManager.h"
 #include "interaction/DragScene3.h"
 #include "interaction/LoopRotateFast.h"
+#include "platform/FolderContent.h"
 #include "platform/ImageDecode.h"
 #include "platform/PrefStore.h"
 #include "platform/components/Animator.h"
@@ -171,7 +172,7 @@ TEST(Scene3Locks, EverySlimeColourIsARealResourceLoadedByPath) {
         std::string want = "resources/SlimeColor/SlimeColor" + std::to_string(n) + ".svg";
         EXPECT_EQ(s.Sprite("Slime1"), want);
         EXPECT_EQ(s.Sprite("Slime2"), want);
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(SW_ASSETS_DIR) + "/" + want));
+        EXPECT_TRUE(sw::FolderContent(SW_ASSETS_DIR).Exists(want));
         EXPECT_FALSE(s.h.engine().failed()) << s.h.engine().firstError();
     }
 }

@@ -10,6 +10,7 @@
 
 #include "core/StepKit.h"
 #include "interaction/LoopRotateFast.h"
+#include "platform/FolderContent.h"
 #include "platform/components/Animator.h"
 #include "platform/components/SpriteAnimation.h"
 #include "platform/tween/HashTween.h"
@@ -373,10 +374,9 @@ TEST(Scene5Dials, GreenButtonLightsAndEachGlitterHidesTwoSecondsAfterItsOwnPress
 // ---------------------------------------------------------------- content faults
 
 std::string SceneText(const std::string& scene) {
-    std::ifstream in(std::string(SW_ASSETS_DIR) + "/scenes/" + scene + ".json");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text, why;
+    sw::FolderContent(SW_ASSETS_DIR).Read("scenes/" + scene + ".json", text, 16u << 20, why);
+    return text;
 }
 
 TEST(ContainerStepContent, AShortDialArrayIsReportedBeforeTheStepStarts) {

@@ -32,6 +32,8 @@ scenes+=(showcase)
 
 work=$(mktemp -d /tmp/monkey_all.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# Pictures the runs make stay with the runs, out of the user's own cache.
+export XDG_CACHE_HOME=$work/cache
 runs=0 failures=0 hangs=0 reports=0 crashes=0
 started=$SECONDS
 
@@ -40,7 +42,7 @@ run() {
   local label=$1
   shift
   local out=$work/out.log err=$work/err.log status=0
-  timeout "$guard" "$app" --headless "$@" >"$out" 2>"$err" || status=$?
+  timeout "$guard" "$app" --headless --cache "$work/cache" "$@" >"$out" 2>"$err" || status=$?
   runs=$((runs + 1))
   local why=""
   if [ "$status" -eq 124 ]; then why="hang (no end within ${guard} s)"; hangs=$((hangs + 1))

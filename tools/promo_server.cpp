@@ -25,6 +25,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/FolderContent.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -203,13 +205,9 @@ std::string Cover(int game) {
 
 // ---------------------------------------------------------------- assets copy
 
-bool ReadText(const fs::path& p, std::string& out) {
-    std::ifstream f(p, std::ios::binary);
-    if (!f) return false;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    out = ss.str();
-    return true;
+bool ReadText(const sw::ContentSource& content, const std::string& name, std::string& out) {
+    std::string why;
+    return content.Read(name, out, 16u << 20, why) == sw::ContentSource::Got::Ok;
 }
 
 bool WriteAssetsCopy(const fs::path& from, const fs::path& to, int port, bool openPanel) {
@@ -223,9 +221,10 @@ bool WriteAssetsCopy(const fs::path& from, const fs::path& to, int port, bool op
     }
     const std::string domain = "https://games.slimeworks.example";
     const std::string local = "http://127.0.0.1:" + std::to_string(port);
+    const sw::FolderContent copy(to.string());
     fs::path settings = to / "scenes/parts/crosspromo.json";
     std::string text;
-    if (!ReadText(settings, text) || text.find(domain) == std::string::npos) {
+    if (!ReadText(copy, "scenes/parts/crosspromo.json", text) || text.find(domain) == std::string::npos) {
         std::fprintf(stderr, "promo_server: %s has no %s URLs to point here\n", settings.c_str(),
                      domain.c_str());
         return false;
@@ -236,7 +235,8 @@ bool WriteAssetsCopy(const fs::path& from, const fs::path& to, int port, bool op
     if (openPanel) {
         fs::path menu = to / "scenes/parts/mainmenu_promo.json";
         const std::string closed = "\"name\": \"PromoPanel\",\n      \"active\": false";
-        if (!ReadText(menu, text) || text.find(closed) == std::string::npos) {
+        if (!ReadText(copy, "scenes/parts/mainmenu_promo.json", text) ||
+            text.find(closed) == std::string::npos) {
             std::fprintf(stderr, "promo_server: no closed \"PromoPanel\" in %s\n", menu.c_str());
             return false;
         }

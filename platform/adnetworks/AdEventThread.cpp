@@ -1,10 +1,45 @@
 #include "platform/adnetworks/AdEventThread.h"
 
+#include <vector>
+
 namespace sw::ads {
 
-AdEventThread::AdEventThread() : thread_([this] { Run(); }) {}
+namespace {
+// The threads alive, so that a pause reaches each; a thread made while paused starts paused.
+std::mutex g_allMutex;
+std::vector<AdEventThread*> g_all;
+bool g_allPaused = false;
+}  // namespace
+
+AdEventThread::AdEventThread() {
+    std::lock_guard<std::mutex> all(g_allMutex);
+    paused_ = g_allPaused;
+    g_all.push_back(this);
+    thread_ = std::thread([this] { Run(); });
+}
+
+void AdEventThread::SetAllPaused(bool paused) {
+    std::lock_guard<std::mutex> all(g_allMutex);
+    g_allPaused = paused;
+    for (AdEventThread* t : g_all) {
+        {
+            std::lock_guard<std::mutex> lock(t->mutex_);
+            t->paused_ = paused;
+        }
+        t->cv_.notify_one();
+    }
+}
+
+bool AdEventThread::allPaused() {
+    std::lock_guard<std::mutex> all(g_allMutex);
+    return g_allPaused;
+}
 
 AdEventThread::~AdEventThread() {
+    {
+        std::lock_guard<std::mutex> all(g_allMutex);
+        std::erase(g_all, this);
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
@@ -33,7 +68,7 @@ void AdEventThread::Drain() {
 void AdEventThread::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        cv_.wait(lock, [this] { return stop_ || (!paused_ && !queue_.empty()); });
         if (stop_) return;  // events still queued at shutdown are dropped
         auto fn = std::move(queue_.front());
         queue_.pop_front();

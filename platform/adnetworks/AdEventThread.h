@@ -19,6 +19,9 @@ public:
     // Returns once everything posted before has run (not from the thread itself).
     void Drain();
     bool onThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    // Every network's thread holds its events while the app is in the background.
+    static void SetAllPaused(bool paused);
+    static bool allPaused();
 
 private:
     void Run();
@@ -27,6 +30,7 @@ private:
     std::deque<std::function<void()>> queue_;
     std::uint64_t posted_ = 0, done_ = 0;
     bool stop_ = false;
+    bool paused_ = false;
     std::thread thread_;
 };
 

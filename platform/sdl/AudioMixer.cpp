@@ -6,16 +6,18 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/ContentSource.h"
 #include "platform/components/AudioSource.h"
 
 namespace sw {
 
 namespace {
 constexpr int kChannels = 32, kMaxChannels = 96;
-}
+constexpr std::size_t kMaxSoundBytes = 32u << 20;
+}  // namespace
 
-AudioMixer::AudioMixer(std::string assetsDir, LogFn log, ClockFn gameClock)
-    : assets_(std::move(assetsDir)), log_(std::move(log)), clock_(std::move(gameClock)) {}
+AudioMixer::AudioMixer(const ContentSource& content, LogFn log, ClockFn gameClock)
+    : content_(content), log_(std::move(log)), clock_(std::move(gameClock)) {}
 
 AudioMixer::~AudioMixer() {
     Settle(false);  // the engine, and its log, may already be gone
@@ -82,12 +84,9 @@ AudioMixer::Clip* AudioMixer::Find(const std::string& clipName) {
     auto [it, fresh] = clips_.try_emplace(path);
     Clip& c = it->second;
     if (!fresh) return c.broken ? nullptr : &c;
-    std::string file = assets_ + "/" + path;
     std::string why;
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) {
-        why = "no such file";
-    } else if (device_) {
+    SDL_RWops* rw = content_.OpenRW(path, kMaxSoundBytes, why);
+    if (rw && device_) {
         c.chunk = Mix_LoadWAV_RW(rw, 1);
         if (!c.chunk) {
             why = Mix_GetError();
@@ -98,7 +97,7 @@ AudioMixer::Clip* AudioMixer::Find(const std::string& clipName) {
             int frame = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
             c.seconds = freq > 0 && frame > 0 ? double(c.chunk->alen) / double(freq * frame) : 0;
         }
-    } else {
+    } else if (rw) {
         SDL_AudioSpec spec;
         Uint8* buf = nullptr;
         Uint32 len = 0;
@@ -181,6 +180,26 @@ int AudioMixer::voicesPlaying() const {
     int n = 0;
     for (const Voice& v : voices_) n += IsPlaying(v.id) ? 1 : 0;
     return n;
+}
+
+std::size_t AudioMixer::DropSilent(int& sounds) {
+    Settle();
+    std::size_t freed = 0;
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        Mix_Chunk* chunk = it->second.chunk;
+        bool heard = false;
+        for (std::size_t ch = 0; chunk && ch < channelVoice_.size() && !heard; ++ch)
+            heard = Mix_Playing(int(ch)) && Mix_GetChunk(int(ch)) == chunk;
+        if (!chunk || heard) {
+            ++it;
+            continue;
+        }
+        freed += chunk->alen;
+        Mix_FreeChunk(chunk);
+        it = clips_.erase(it);
+        ++sounds;
+    }
+    return freed;
 }
 
 void AudioMixer::SetMuted(bool muted) {

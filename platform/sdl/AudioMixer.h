@@ -15,12 +15,13 @@ struct Mix_Chunk;
 namespace sw {
 
 class AudioSource;
+class ContentSource;
 
 class AudioMixer {
 public:
     using LogFn = std::function<void(const std::string&)>;
     using ClockFn = std::function<double()>;
-    AudioMixer(std::string assetsDir, LogFn log, ClockFn gameClock);
+    AudioMixer(const ContentSource& content, LogFn log, ClockFn gameClock);
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
@@ -46,6 +47,9 @@ public:
     // The app went to the background (true) or came back.
     void SetPaused(bool paused);
     int voicesPlaying() const;
+    // Memory is short: frees every loaded sound no channel is playing (or holds paused); each
+    // is loaded again when next played. Returns the bytes freed and adds the sounds to `sounds`.
+    std::size_t DropSilent(int& sounds);
 
     // "sounds/x.wav", "x.wav" and "x" all name assets/sounds/x.wav.
     static std::string ClipPath(const std::string& clip);
@@ -65,7 +69,7 @@ private:
     bool Open(std::string& why);
     void Settle(bool log = true) const;
 
-    std::string assets_;
+    const ContentSource& content_;
     LogFn log_;
     ClockFn clock_;
     bool device_ = false;

@@ -37,10 +37,18 @@ void PictureMaker::Wait() {
     idle_.wait(lock, [this] { return orders_.empty() && !busy_; });
 }
 
+void PictureMaker::SetPaused(bool paused) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        paused_ = paused;
+    }
+    wake_.notify_all();
+}
+
 void PictureMaker::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !orders_.empty(); });
+        wake_.wait(lock, [this] { return stop_ || (!paused_ && !orders_.empty()); });
         if (stop_) {
             // SDL keeps its error text per thread; a thread it did not make must hand it back.
             SDL_TLSCleanup();

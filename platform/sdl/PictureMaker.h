@@ -43,6 +43,8 @@ public:
     void Collect(std::vector<Made>& out);
     // Waits until every order is made (tests).
     void Wait();
+    // While paused (the app is in the background) no order is started; the one being made ends.
+    void SetPaused(bool paused);
 
 private:
     void Run();
@@ -51,7 +53,7 @@ private:
     std::condition_variable wake_, idle_;
     std::deque<Order> orders_;
     std::vector<Made> made_;
-    bool busy_ = false, stop_ = false;
+    bool busy_ = false, stop_ = false, paused_ = false;
     std::thread worker_;
 };
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/ContentSource.h"
 #include "platform/Value.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/SvgRaster.h"
@@ -17,17 +18,9 @@ namespace {
 
 constexpr std::size_t kMaxFileBytes = 4u << 20;
 
-bool ReadFile(const std::string& path, std::string& out) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return false;
-    Sint64 n = SDL_RWsize(rw);
-    bool ok = n >= 0 && std::size_t(n) <= kMaxFileBytes;
-    if (ok) {
-        out.resize(std::size_t(n));
-        ok = n == 0 || SDL_RWread(rw, out.data(), 1, std::size_t(n)) == std::size_t(n);
-    }
-    SDL_RWclose(rw);
-    return ok;
+bool ReadFile(const ContentSource& content, const std::string& name, std::string& out) {
+    std::string why;
+    return content.Read(name, out, kMaxFileBytes, why) == ContentSource::Got::Ok;
 }
 
 float Number(const Value* v, float fallback) {
@@ -52,23 +45,23 @@ void Collect(const Value& objects, int parent, std::vector<Node>& nodes) {
     }
 }
 
-bool LoadParts(const std::string& assets, const std::string& file, int depth, std::vector<Value>& parts) {
+bool LoadParts(const ContentSource& content, const std::string& file, int depth, std::vector<Value>& parts) {
     std::string text, err;
     Value root;
-    if (depth > 4 || !ReadFile(assets + "/scenes/" + file, text) || !Value::ParseJson(text, root, err))
+    if (depth > 4 || !ReadFile(content, "scenes/" + file, text) || !Value::ParseJson(text, root, err))
         return false;
     if (const Value* inc = root.find("include"); inc && inc->isArray())
         for (const Value& f : inc->asArray())
             if (f.isString() && f.asString().find("..") == std::string::npos)
-                LoadParts(assets, f.asString(), depth + 1, parts);
+                LoadParts(content, f.asString(), depth + 1, parts);
     parts.push_back(std::move(root));
     return true;
 }
 
 }  // namespace
 
-ScenePreparer::ScenePreparer(std::string assetsDir, const PictureStore& store)
-    : assets_(std::move(assetsDir)), store_(store), worker_([this] { Run(); }) {}
+ScenePreparer::ScenePreparer(const ContentSource& content, const PictureStore& store)
+    : content_(content), store_(store), worker_([this] { Run(); }) {}
 
 ScenePreparer::~ScenePreparer() {
     {
@@ -108,10 +101,18 @@ int ScenePreparer::prepared() const {
     return prepared_;
 }
 
+void ScenePreparer::SetPaused(bool paused) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        paused_ = paused;
+    }
+    wake_.notify_all();
+}
+
 void ScenePreparer::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        wake_.wait(lock, [this] { return stop_ || (!paused_ && !jobs_.empty()); });
         if (stop_) {
             // SDL keeps its error text per thread; a thread it did not make must hand it back.
             SDL_TLSCleanup();
@@ -130,7 +131,7 @@ void ScenePreparer::Run() {
 
 bool ScenePreparer::SpritesOf(const std::string& scene, std::vector<Request>& out) const {
     std::vector<Value> parts;
-    if (!LoadParts(assets_, scene + ".json", 0, parts)) return false;
+    if (!LoadParts(content_, scene + ".json", 0, parts)) return false;
     std::vector<Node> nodes;
     for (const Value& p : parts)
         if (const Value* objs = p.find("objects")) Collect(*objs, -1, nodes);
@@ -184,10 +185,11 @@ void ScenePreparer::PrepareNow(const Job& job) {
     Raster picture;
     for (const Request& r : wanted) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !paused_; });
             if (stop_) return;
         }
-        if (!ReadFile(assets_ + "/" + r.sprite, data)) continue;
+        if (!ReadFile(content_, r.sprite, data)) continue;
         float w = 0, h = 0;
         if (!SpriteCache::SvgSize(data, w, h)) continue;
         Vec2 size{w / 100.0f, h / 100.0f};

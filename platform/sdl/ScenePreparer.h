@@ -15,9 +15,11 @@
 
 namespace sw {
 
+class ContentSource;
+
 class ScenePreparer {
 public:
-    ScenePreparer(std::string assetsDir, const PictureStore& store);
+    ScenePreparer(const ContentSource& content, const PictureStore& store);
     ~ScenePreparer();
     ScenePreparer(const ScenePreparer&) = delete;
     ScenePreparer& operator=(const ScenePreparer&) = delete;
@@ -28,6 +30,9 @@ public:
     // Waits until everything queued is prepared (tests and benchmarks).
     void Wait();
     int prepared() const;  // pictures rasterised so far
+    // While paused (the app is in the background) nothing more is prepared; the picture being
+    // made ends.
+    void SetPaused(bool paused);
 
     struct Request {
         std::string sprite;  // path under assets/
@@ -50,12 +55,12 @@ private:
     void Run();
     void PrepareNow(const Job& job);
 
-    std::string assets_;
+    const ContentSource& content_;
     const PictureStore& store_;
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
-    bool busy_ = false, stop_ = false;
+    bool busy_ = false, stop_ = false, paused_ = false;
     int prepared_ = 0;
     std::thread worker_;
 };

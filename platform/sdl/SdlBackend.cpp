@@ -9,6 +9,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ImageEncode.h"
+#include "platform/sdl/AppLifecycle.h"
 #include "platform/sdl/AudioMixer.h"
 #include "platform/sdl/PictureMaker.h"
 #include "platform/sdl/PictureStore.h"
@@ -21,23 +22,6 @@
 namespace sw {
 
 namespace {
-
-// SDL's lifecycle events must be caught as they happen (on Android, before the app is frozen).
-int LifecycleFilter(void* self, SDL_Event* e) {
-    switch (e->type) {
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND:
-            static_cast<SdlBackend*>(self)->OnAppLifecycle(true);
-            break;
-        case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND:
-            static_cast<SdlBackend*>(self)->OnAppLifecycle(false);
-            break;
-        default:
-            break;
-    }
-    return 1;
-}
 
 // Frames are composed on the CPU, so a GPU only adds vsync. Without one, a GL renderer would
 // be a software rasteriser costing ~90 MB and ~100 ms at launch just to copy a picture, so the
@@ -69,6 +53,7 @@ const char* OrientationHint(const std::string& o) {
 SdlBackend::SdlBackend(BackendOptions options) : options_(std::move(options)) {}
 
 SdlBackend::~SdlBackend() {
+    lifecycle_.reset();
     preparer_.reset();
     if (sprites_) sprites_->SetMaker(nullptr);
     maker_.reset();
@@ -90,14 +75,18 @@ bool SdlBackend::Init(Engine& engine) {
     engine_ = &engine;
     auto log = [&engine](const std::string& s) { engine.Log(s); };
     pictures_ = std::make_unique<PictureStore>(options_.pictureDir);
-    sprites_ = std::make_unique<SpriteCache>(options_.assetsDir, log);
+    sprites_ = std::make_unique<SpriteCache>(engine.content(), log);
     sprites_->SetStore(pictures_.get());
-    text_ = std::make_unique<TextCache>(options_.assetsDir, log);
+    text_ = std::make_unique<TextCache>(engine.content(), log);
     scene_ = std::make_unique<SceneRenderer>(*sprites_, *text_);
-    audio_ =
-        std::make_unique<AudioMixer>(options_.assetsDir, log, [&engine] { return double(engine.time()); });
+    audio_ = std::make_unique<AudioMixer>(engine.content(), log, [&engine] { return double(engine.time()); });
     canvas_.Resize(std::max(1, options_.width), std::max(1, options_.height));
-    if (options_.headless) return true;  // no window, no device: frames are drawn on request
+    const AppLifecycle::Parts parts{audio_, maker_, preparer_, pictures_, sprites_, text_};
+    if (options_.headless) {
+        // No window, no device: frames are drawn on request. The system's word still arrives.
+        lifecycle_ = std::make_unique<AppLifecycle>(engine, parts, true);
+        return true;
+    }
 
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -109,7 +98,7 @@ bool SdlBackend::Init(Engine& engine) {
         return false;
     }
     video_ = true;
-    SDL_SetEventFilter(LifecycleFilter, this);
+    lifecycle_ = std::make_unique<AppLifecycle>(engine, parts, false);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #ifdef __ANDROID__
     flags |= SDL_WINDOW_FULLSCREEN;
@@ -136,7 +125,7 @@ bool SdlBackend::Init(Engine& engine) {
     }
     audio_->OpenDeviceSoon();
     if (pictures_->enabled()) {
-        preparer_ = std::make_unique<ScenePreparer>(options_.assetsDir, *pictures_);
+        preparer_ = std::make_unique<ScenePreparer>(engine.content(), *pictures_);
         maker_ = std::make_unique<PictureMaker>(pictures_.get());
         sprites_->SetMaker(maker_.get());
     }
@@ -160,8 +149,8 @@ void SdlBackend::ResizeOffscreen(int w, int h) {
     if (!window_) canvas_.Resize(std::max(1, w), std::max(1, h));
 }
 
-void SdlBackend::OnAppLifecycle(bool background) {
-    lifecycleAway_ = background;
+bool SdlBackend::Backgrounded() const {
+    return windowAway_ || (lifecycle_ && lifecycle_->away());
 }
 
 void SdlBackend::ToPixels(float wx, float wy, InputState& in) const {
@@ -247,6 +236,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& in, bool& quit) {
 
 void SdlBackend::PollEvents(InputState& in, bool& quit) {
     pacingWait_ = 0;  // a frame that presents nothing (a scene load's) waits for nothing
+    if (lifecycle_) lifecycle_->Apply();
     if (!video_) return;
     SDL_Event e;
     // In the background nothing runs: sleep until something happens instead of spinning.
@@ -269,6 +259,7 @@ void SdlBackend::Render(Engine& engine) {
     int w, h;
     ScreenSize(w, h);
     canvas_.Resize(w, h);
+    text_->BeginFrame();
     scene_->Draw(engine, canvas_);
     Present();
     PrepareNextScene(engine);

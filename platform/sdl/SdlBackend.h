@@ -21,6 +21,7 @@ union SDL_Event;
 
 namespace sw {
 
+class AppLifecycle;
 class AudioMixer;
 class PictureMaker;
 class PictureStore;
@@ -36,7 +37,7 @@ public:
 
     bool Init(Engine& engine) override;
     void PollEvents(InputState& in, bool& quit) override;
-    bool Backgrounded() const override { return windowAway_ || lifecycleAway_.load(); }
+    bool Backgrounded() const override;
     void Render(Engine& engine) override;
     void SceneLoaded(Engine& engine) override;
     void PrepareArt(const std::string& sprite, float scale) override;
@@ -55,9 +56,6 @@ public:
     void ScreenSize(int& w, int& h) const override;
     void ResizeOffscreen(int w, int h) override;
     double pacingWait() const override { return pacingWait_; }
-
-    // Called from SDL's event filter (any thread on Android).
-    void OnAppLifecycle(bool background);
 
 private:
     void HandleEvent(const SDL_Event& e, InputState& in, bool& quit);
@@ -88,8 +86,8 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<AudioMixer> audio_;
     Canvas canvas_;
-    bool windowAway_ = false;                 // unfocused or minimised (main thread)
-    std::atomic<bool> lifecycleAway_{false};  // the system sent the app to the background
+    bool windowAway_ = false;                  // unfocused or minimised (main thread)
+    std::unique_ptr<AppLifecycle> lifecycle_;  // what the system says about the app's life
     bool focusLost_ = false, minimised_ = false;
     bool audioPaused_ = false;
     long long finger_ = -1;  // the finger that acts as the pointer

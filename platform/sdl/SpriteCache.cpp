@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/ContentSource.h"
 #include "platform/sdl/PictureMaker.h"
 #include "platform/sdl/PictureStore.h"
 #include "platform/sdl/SurfaceRaster.h"
@@ -38,29 +39,6 @@ bool EndsWithNoCase(const std::string& s, const char* suffix) {
     return true;
 }
 
-// Reads a whole file through SDL (plain files on desktop, the package's assets on Android).
-bool ReadAll(const std::string& path, std::string& out, std::string& why) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-        why = "no such file";
-        return false;
-    }
-    Sint64 n = SDL_RWsize(rw);
-    if (n < 0 || std::size_t(n) > kMaxFileBytes) {
-        SDL_RWclose(rw);
-        why = n < 0 ? "cannot be read" : "file too large";
-        return false;
-    }
-    out.resize(std::size_t(n));
-    std::size_t got = n > 0 ? SDL_RWread(rw, out.data(), 1, std::size_t(n)) : 0;
-    SDL_RWclose(rw);
-    if (got != std::size_t(n)) {
-        why = "cannot be read";
-        return false;
-    }
-    return true;
-}
-
 bool AttrNumber(const std::string& tag, const char* name, float& out) {
     std::size_t len = std::strlen(name);
     for (std::size_t p = tag.find(name); p != std::string::npos; p = tag.find(name, p + 1)) {
@@ -85,8 +63,7 @@ bool AttrNumber(const std::string& tag, const char* name, float& out) {
 
 }  // namespace
 
-SpriteCache::SpriteCache(std::string assetsDir, LogFn log)
-    : assets_(std::move(assetsDir)), log_(std::move(log)) {}
+SpriteCache::SpriteCache(const ContentSource& content, LogFn log) : content_(content), log_(std::move(log)) {}
 
 bool SpriteCache::SvgSize(const std::string& text, float& w, float& h) {
     std::size_t start = text.find("<svg");
@@ -135,7 +112,7 @@ int SpriteCache::Load(const std::string& path) {
         return id;
     };
     std::string data;
-    if (!ReadAll(assets_ + "/" + path, data, why)) return fail(why);
+    if (content_.Read(path, data, kMaxFileBytes, why) != ContentSource::Got::Ok) return fail(why);
     e.svg = EndsWithNoCase(path, ".svg");
     if (e.svg) {
         float w = 0, h = 0;
@@ -224,6 +201,23 @@ void SpriteCache::AddLevel(Entry& e, Level l) {
     // Eviction erases other sizes, possibly of this sprite, moving the new one down the
     // vector; it never takes one used this frame, so the new one is still the last.
     if (bytes_ > kMaxBytes) Evict();
+}
+
+std::size_t SpriteCache::DropUnused(int& pictures) {
+    const std::size_t before = bytes_;
+    for (auto& e : entries_) {
+        if (!e.svg) continue;  // a PNG's one picture is decoded at load and has no source kept
+        for (std::size_t i = 0; i < e.levels.size();) {
+            if (frame_ == 0 || e.levels[i].lastUsed < frame_) {
+                bytes_ -= e.levels[i].raster.bytes();
+                e.levels.erase(e.levels.begin() + long(i));
+                ++pictures;
+            } else {
+                ++i;
+            }
+        }
+    }
+    return before - bytes_;
 }
 
 void SpriteCache::Trim() {

@@ -15,12 +15,13 @@
 
 namespace sw {
 
+class ContentSource;
 class PictureStore;
 
 class SpriteCache {
 public:
     using LogFn = std::function<void(const std::string&)>;
-    SpriteCache(std::string assetsDir, LogFn log);
+    SpriteCache(const ContentSource& content, LogFn log);
 
     // Entry for a sprite path; -1 when the file cannot be used. `hint` is a cached id
     // from an earlier call (checked against the path, so a changed sprite is looked up anew).
@@ -42,6 +43,10 @@ public:
     // True when `picture` (from Get) covers every one of its pixels fully.
     bool Opaque(int id, const Raster* picture) const;
     std::size_t bytes() const { return bytes_; }
+    // Memory is short: drops every picture not drawn in the latest frame (all of them while
+    // nothing was drawn); the sprites stay known and make them again when drawn. Returns the
+    // bytes freed and adds the pictures dropped to `pictures`.
+    std::size_t DropUnused(int& pictures);
     int rasterisations() const { return rasterisations_; }
     // Changes whenever a picture is made (rasterised or read back): what was drawn may differ.
     int picturesMade() const { return picturesMade_; }
@@ -73,7 +78,7 @@ private:
     void AddLevel(Entry& e, Level l);
     void Trim();
 
-    std::string assets_;
+    const ContentSource& content_;
     LogFn log_;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> byPath_;

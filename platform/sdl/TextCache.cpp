@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ContentSource.h"
 #include "platform/sdl/SurfaceRaster.h"
 
 namespace sw {
@@ -17,7 +18,7 @@ constexpr std::size_t kMaxFontBytes = 8u << 20;
 const std::string kRegular = "DejaVuSans.ttf", kBold = "DejaVuSans-Bold.ttf";
 }  // namespace
 
-TextCache::TextCache(std::string assetsDir, LogFn log) : assets_(std::move(assetsDir)), log_(std::move(log)) {
+TextCache::TextCache(const ContentSource& content, LogFn log) : content_(content), log_(std::move(log)) {
     if (TTF_Init() != 0) log_(std::string("text cannot be drawn: ") + TTF_GetError());
 }
 
@@ -32,18 +33,14 @@ TTF_Font* TextCache::Open(const std::string& file, int px, Face*& face) {
     auto [it, fresh] = faces_.try_emplace(file);
     face = &it->second;
     if (fresh) {
-        std::string path = assets_ + "/fonts/" + file;
-        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-        Sint64 n = rw ? SDL_RWsize(rw) : -1;
-        if (rw && n > 0 && std::size_t(n) <= kMaxFontBytes) {
-            face->data.resize(std::size_t(n));
-            if (SDL_RWread(rw, face->data.data(), 1, std::size_t(n)) != std::size_t(n)) face->data.clear();
-        }
-        if (rw) SDL_RWclose(rw);
-        if (face->data.empty()) {
+        std::string why;
+        auto got = content_.Read("fonts/" + file, face->data, kMaxFontBytes, why);
+        if (got == ContentSource::Got::Ok && face->data.empty()) got = ContentSource::Got::Damaged;
+        if (got != ContentSource::Got::Ok) {
             face->broken = true;
-            log_("font \"fonts/" + file +
-                 "\" could not be loaded: " + (rw ? "cannot be read" : "no such file"));
+            face->data.clear();
+            log_("font \"fonts/" + file + "\" could not be loaded: " +
+                 (got == ContentSource::Got::Missing ? "no such file" : "cannot be read"));
             return nullptr;
         }
     }
@@ -68,6 +65,21 @@ TTF_Font* TextCache::Open(const std::string& file, int px, Face*& face) {
     return f;
 }
 
+std::size_t TextCache::DropUnused(int& pictures) {
+    const std::size_t before = bytes_;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (frame_ == 0 || it->second.lastUsed < frame_) {
+            bytes_ -= it->second.picture.fill.bytes() + it->second.picture.outline.bytes();
+            ages_.erase(it->second.age);
+            it = pictures_.erase(it);
+            ++pictures;
+        } else {
+            ++it;
+        }
+    }
+    return before - bytes_;
+}
+
 bool TextCache::Check(const std::string& font, bool bold) {
     Face* face = nullptr;
     return Open(font.empty() ? (bold ? kBold : kRegular) : font, 64, face) != nullptr;
@@ -85,6 +97,7 @@ const TextPicture* TextCache::Get(const std::string& text, const std::string& fo
         std::tuple<std::string_view, std::string_view, int, int, int>{text, file, px, outlinePx, align});
     if (it != pictures_.end()) {
         ages_.splice(ages_.begin(), ages_, it->second.age);
+        it->second.lastUsed = frame_;
         return &it->second.picture;
     }
     Key key{text, file, px, outlinePx, align};
@@ -115,6 +128,7 @@ const TextPicture* TextCache::Get(const std::string& text, const std::string& fo
     auto& slot = pictures_[key];
     slot.picture = std::move(pic);
     slot.age = ages_.begin();
+    slot.lastUsed = frame_;
     bytes_ += slot.picture.fill.bytes() + slot.picture.outline.bytes();
     while ((pictures_.size() > kMaxPictures || bytes_ > kMaxBytes) && ages_.size() > 1) {
         auto old = pictures_.find(ages_.back());

@@ -16,6 +16,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace sw {
 
+class ContentSource;
+
 struct TextPicture {
     Raster fill, outline;  // white, tinted when drawn; outline is empty without one
     int outlinePx = 0;
@@ -26,7 +28,7 @@ struct TextPicture {
 class TextCache {
 public:
     using LogFn = std::function<void(const std::string&)>;
-    TextCache(std::string assetsDir, LogFn log);
+    TextCache(const ContentSource& content, LogFn log);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -38,6 +40,11 @@ public:
     // Opens the font without drawing (headless frames): a bad file is reported when first named.
     bool Check(const std::string& font, bool bold);
     std::size_t bytes() const { return bytes_; }
+    // A frame is being drawn: what it asks for counts as drawn in the latest frame.
+    void BeginFrame() { ++frame_; }
+    // Memory is short: drops every picture not drawn in the latest frame (all of them while
+    // nothing was drawn). Returns the bytes freed and adds the pictures dropped to `pictures`.
+    std::size_t DropUnused(int& pictures);
     int picturesMade() const { return picturesMade_; }
 
 private:
@@ -53,8 +60,9 @@ private:
     struct Slot {
         TextPicture picture;
         std::list<Key>::iterator age;
+        std::uint64_t lastUsed = 0;
     };
-    std::string assets_;
+    const ContentSource& content_;
     LogFn log_;
     std::unordered_map<std::string, Face> faces_;
     // Looked up by views of the label's own strings, so a frame builds no key strings.
@@ -62,6 +70,7 @@ private:
     std::list<Key> ages_;  // most recent first
     std::size_t bytes_ = 0;
     int picturesMade_ = 0;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace sw

@@ -17,7 +17,9 @@ function(sw_cli_test name status)
     list(APPEND defs "-DLINES=${T_LINES}")
   endif()
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${defs} -P ${SW_EXPECT})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # Pictures the runs make go to the build's own cache, never the user's.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_CACHE_HOME=${SW_TEST_CACHE}")
 endfunction()
 
 sw_cli_test(Cli.BadOptionGivesUsage 64 ARGS --frobnicate STDERR "^slimeworks: unknown option \"--frobnicate\"\nusage:")

@@ -44,7 +44,6 @@ Round PlayRound(const std::function<void(sw::Engine&)>& beforeFrame) {
     cfg.untilVisit = opt.untilVisit;
     sw::BackendOptions bo;
     bo.headless = true;
-    bo.assetsDir = cfg.assetsDir;
     Round r;
     {
         sw::Engine engine(cfg, sw::CreateBackend(bo));

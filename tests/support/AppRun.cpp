@@ -22,7 +22,7 @@ std::string ReadAll(const fs::path& p) {
 }
 }  // namespace
 
-AppOutcome RunApp(const std::string& args, const std::string& prefsDir) {
+AppOutcome RunApp(const std::string& args, const std::string& prefsDir, const std::string& cwd) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
@@ -31,8 +31,11 @@ AppOutcome RunApp(const std::string& args, const std::string& prefsDir) {
     fs::remove_all(dir);
     fs::create_directories(dir / "prefs");
     std::string prefs = prefsDir.empty() ? (dir / "prefs").string() : prefsDir;
-    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(SW_APP_PATH) + "' " +
-                      args + " --prefs '" + prefs + "' >'" + (dir / "out").string() + "' 2>'" +
+    std::string cache =
+        args.find("--cache") == std::string::npos ? " --cache '" + (dir / "cache").string() + "'" : "";
+    std::string cmd = (cwd.empty() ? "" : "cd '" + cwd + "' && ") +
+                      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(SW_APP_PATH) + "' " +
+                      args + " --prefs '" + prefs + "'" + cache + " >'" + (dir / "out").string() + "' 2>'" +
                       (dir / "err").string() + "'";
     int raw = std::system(cmd.c_str());
     AppOutcome o;

@@ -12,8 +12,10 @@ struct AppOutcome {
 };
 
 // `args` go to the program as they stand; --prefs is added, pointing at a folder made for
-// this test (or at `prefsDir` when given, so that two runs can share one).
-AppOutcome RunApp(const std::string& args, const std::string& prefsDir = "");
+// this test (or at `prefsDir` when given, so that two runs can share one), and so is --cache
+// (unless `args` name one), so that no test writes into the user's own cache. The program
+// runs in `cwd` when given.
+AppOutcome RunApp(const std::string& args, const std::string& prefsDir = "", const std::string& cwd = "");
 
 // "12.345 TEXT" -> "TEXT"
 std::string LogText(const std::string& line);

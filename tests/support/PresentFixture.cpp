@@ -39,7 +39,6 @@ PresentFixture::PresentFixture(PresentOptions o) {
     bo.headless = !o.window;
     bo.width = o.width;
     bo.height = o.height;
-    bo.assetsDir = assets_;
     engine_ = std::make_unique<sw::Engine>(cfg, sw::CreateBackend(bo));
     engine_->setInputOverride(!o.window);
 }

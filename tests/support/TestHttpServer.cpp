@@ -41,6 +41,16 @@ TestHttpServer::TestHttpServer(Tls tls) : tls_(tls == Tls::SelfSigned) {
     } else {
         server_ = std::make_unique<httplib::Server>();
     }
+    Listen();
+}
+
+TestHttpServer::TestHttpServer(X509* cert, EVP_PKEY* key) : tls_(true) {
+    std::signal(SIGPIPE, SIG_IGN);
+    server_ = std::make_unique<httplib::SSLServer>(cert, key);
+    Listen();
+}
+
+void TestHttpServer::Listen() {
     server_->set_keep_alive_timeout(1);
     server_->Get(R"(/.*)",
                  [this](const httplib::Request& req, httplib::Response& res) { Dispatch(req, res); });

@@ -36,6 +36,8 @@ public:
     enum class Tls { Off, SelfSigned };
 
     explicit TestHttpServer(Tls tls = Tls::Off);
+    // HTTPS with the certificate and key given (kept by the caller while the server runs).
+    TestHttpServer(X509* cert, EVP_PKEY* key);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
@@ -63,6 +65,7 @@ public:
 private:
     struct Cert;
     void Dispatch(const httplib::Request& req, httplib::Response& res);
+    void Listen();
 
     std::unique_ptr<Cert> cert_;
     std::unique_ptr<httplib::Server> server_;
