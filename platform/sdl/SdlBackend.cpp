@@ -276,7 +276,7 @@ void SdlBackend::SceneLoaded(Engine& engine) {
     int w, h;
     ScreenSize(w, h);
     canvas_.Resize(w, h);
-    scene_->Warm(engine, canvas_);
+    scene_->Warm(engine, h);
 }
 
 void SdlBackend::PrepareNextScene(Engine& engine) {
