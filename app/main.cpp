@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
 
     sw::BackendOptions bo;
     bo.headless = opt.headless;
+    bo.renderer = opt.renderer;
+    bo.width = opt.width, bo.height = opt.height;
     bo.assetsDir = cfg.assetsDir;
     bo.pictureDir = sw::DefaultPictureDir();
     std::unique_ptr<sw::Backend> backend;

@@ -11,6 +11,8 @@ struct BackendOptions {
     int width = 1280, height = 800;
     std::string assetsDir = "assets";
     std::string pictureDir;  // rasterised sprites kept between launches (empty: none)
+    // "cpu", "gpu" or "auto" (named at start when given); empty: auto, not named.
+    std::string renderer;
 };
 
 // The desktop backend (SDL2); headless it renders offscreen so screenshots still work.

@@ -48,7 +48,7 @@ struct DrawCommand {
     PixelRect rect;
     std::uint32_t color = 0;
     bool bars = false;
-    // Triangles: ranges of the list's vertices, indices and quads.
+    // Triangles: ranges of the list's vertices, indices (counted from the first vertex) and quads.
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     std::uint32_t firstQuad = 0, quadCount = 0;
     // Triangles of a lit mesh: what the compositor paints it from (supersampled, outlined).

@@ -714,6 +714,8 @@ void SceneRenderer::AddParticles(const ParticleSystem& ps) {
             QuadTriangles(q.src, q.map, Premultiplied(q.tint), commands_.vertices(), commands_.indices());
     }
     if (quads.size() == first) return;
+    for (std::uint32_t i = firstIndex; i < commands_.indices().size(); ++i)
+        commands_.indices()[i] -= firstVertex;
     DrawCommand& c = commands_.Add(DrawOp::Triangles, view_);
     c.picture = img;
     c.firstQuad = first, c.quadCount = std::uint32_t(quads.size()) - first;

@@ -22,6 +22,7 @@ union SDL_Event;
 namespace sw {
 
 class AudioMixer;
+class GpuPainter;
 class PictureMaker;
 class PictureStore;
 class ScenePreparer;
@@ -55,6 +56,13 @@ public:
     void ScreenSize(int& w, int& h) const override;
     void ResizeOffscreen(int w, int h) override;
     double pacingWait() const override { return pacingWait_; }
+    long long uploadedBytes() const override { return uploaded_; }
+    int drawCalls() const override { return drawCalls_; }
+    // Whether frames are painted through the GPU.
+    bool gpuPainting() const { return gpu_ != nullptr; }
+    // Paints the current frame with both painters from one list (exact sizes): the agreement
+    // check. False without a GPU painter.
+    bool CaptureBoth(Image& cpu, Image& gpu);
 
     // Called from SDL's event filter (any thread on Android).
     void OnAppLifecycle(bool background);
@@ -65,6 +73,8 @@ private:
     void PresentToSurface();
     void ToPixels(float wx, float wy, InputState& in) const;
     void PrepareNextScene(Engine& engine);
+    bool StartGpu(Engine& engine, bool wanted);
+    void ResetDevice();
 
     BackendOptions options_;
     Engine* engine_ = nullptr;
@@ -85,6 +95,10 @@ private:
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<GpuPainter> gpu_;  // null: the compositor paints
+    SDL_Window* hidden_ = nullptr;     // a headless GPU painter's window, never shown
+    long long uploaded_ = 0;
+    int drawCalls_ = 0;
     std::unique_ptr<AudioMixer> audio_;
     Canvas canvas_;
     bool windowAway_ = false;                 // unfocused or minimised (main thread)
