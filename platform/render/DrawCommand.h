@@ -18,7 +18,8 @@ enum class DrawOp : std::uint8_t {
     Rect,       // a solid rectangle
 };
 
-// A corner of a triangle: position in pixels, texel coordinates, premultiplied 0xAARRGGBB.
+// A corner of a triangle: position in pixels, texel coordinates (a texel past the picture's
+// edge is clear), premultiplied 0xAARRGGBB.
 struct DrawVertex {
     float x, y, u, v;
     std::uint32_t color;

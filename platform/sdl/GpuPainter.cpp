@@ -1,6 +1,8 @@
 #include "platform/sdl/GpuPainter.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "platform/Image.h"
 
@@ -71,12 +73,19 @@ SDL_Texture* GpuPainter::TextureFor(const Raster& picture, std::uint64_t version
         t.texture = nullptr;
     }
     if (!t.texture) {
+        // A clear texel all round: sampled past the picture's edge, it fades out over a texel
+        // as the compositor's soft edges do.
         t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      picture.width, picture.height);
+                                      picture.width + 2, picture.height + 2);
         if (!t.texture) return nullptr;
         SDL_SetTextureBlendMode(t.texture, premultiplied_);
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-        SDL_UpdateTexture(t.texture, nullptr, picture.pixels.data(), picture.width * 4);
+        int pw = picture.width + 2;
+        padded_.assign(std::size_t(pw) * std::size_t(picture.height + 2), 0);
+        for (int y = 0; y < picture.height; ++y)
+            std::copy_n(picture.row(y), picture.width,
+                        padded_.data() + std::size_t(y + 1) * std::size_t(pw) + 1);
+        SDL_UpdateTexture(t.texture, nullptr, padded_.data(), pw * 4);
         uploaded_ += std::int64_t(picture.bytes());
         ++texturesMade_;
         t.pixels = picture.pixels.data();
@@ -118,10 +127,35 @@ void GpuPainter::AddQuad(const DrawCommand& c) {
     SDL_Color col = ToColor(c.tint);
     int base = int(vertices_.size());
     auto at = [&](float u, float v) {
-        vertices_.push_back(
-            {{m.ox + u * m.ux + v * m.vx, m.oy + u * m.uy + v * m.vy}, col, {u / batchW_, v / batchH_}});
+        vertices_.push_back({{m.ox + u * m.ux + v * m.vx, m.oy + u * m.uy + v * m.vy},
+                             col,
+                             {(u + 1) / batchW_, (v + 1) / batchH_}});
     };
-    at(c.src.x0, c.src.y0), at(c.src.x1, c.src.y0), at(c.src.x1, c.src.y1), at(c.src.x0, c.src.y1);
+    if (Canvas::TexelForTexel(c.src, m)) {
+        // Within half a pixel of its own size the compositor copies texel for texel at whole
+        // pixels: so does the GPU, or it would blur the picture by half a pixel.
+        float cu = (c.src.x0 + c.src.x1) * 0.5f, cv = (c.src.y0 + c.src.y1) * 0.5f;
+        float w = std::round(c.src.x1) - std::round(c.src.x0),
+              h = std::round(c.src.y1) - std::round(c.src.y0);
+        float x = std::round(m.ox + cu * m.ux + cv * m.vx - w * 0.5f),
+              y = std::round(m.oy + cu * m.uy + cv * m.vy - h * 0.5f);
+        for (auto [px, py, u, v] : {std::array{x, y, c.src.x0, c.src.y0},
+                                    {x + w, y, c.src.x1, c.src.y0},
+                                    {x + w, y + h, c.src.x1, c.src.y1},
+                                    {x, y + h, c.src.x0, c.src.y1}})
+            vertices_.push_back({{px, py}, col, {(u + 1) / batchW_, (v + 1) / batchH_}});
+    } else {
+        SourceRect r = c.src;
+        if (c.softEdges) {
+            // The soft edge: a texel further out where the picture itself ends.
+            float W = float(c.picture->width), H = float(c.picture->height);
+            if (r.x0 <= 0) r.x0 = -1;
+            if (r.y0 <= 0) r.y0 = -1;
+            if (r.x1 >= W) r.x1 = W + 1;
+            if (r.y1 >= H) r.y1 = H + 1;
+        }
+        at(r.x0, r.y0), at(r.x1, r.y0), at(r.x1, r.y1), at(r.x0, r.y1);
+    }
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
 }
 
@@ -173,7 +207,8 @@ bool GpuPainter::Paint(const DrawCommandList& list, DamageTracker&, bool changed
                 int base = int(vertices_.size());
                 for (std::uint32_t i = 0; i < c.vertexCount; ++i) {
                     const DrawVertex& v = list.vertices()[c.firstVertex + i];
-                    vertices_.push_back({{v.x, v.y}, ToColor(v.color), {v.u / batchW_, v.v / batchH_}});
+                    vertices_.push_back(
+                        {{v.x, v.y}, ToColor(v.color), {(v.u + 1) / batchW_, (v.v + 1) / batchH_}});
                 }
                 for (std::uint32_t i = 0; i < c.indexCount; ++i) {
                     std::uint32_t k = list.indices()[c.firstIndex + i];

@@ -62,6 +62,7 @@ private:
     float batchW_ = 1, batchH_ = 1;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<std::uint32_t> padded_;  // a picture with its clear border, for uploading
 };
 
 }  // namespace sw

@@ -16,6 +16,7 @@
 #include "platform/components/TextLabel.h"
 #include "platform/components/ToolkitSprite.h"
 #include "platform/components/UIImage.h"
+#include "platform/render/MeshTriangles.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/SurfaceRaster.h"
 #include "platform/sdl/TextCache.h"
@@ -503,18 +504,17 @@ std::uint32_t Premultiplied(Tint t) {
     return c(t.a) << 24 | c(t.r) << 16 | c(t.g) << 8 | c(t.b);
 }
 
-std::uint32_t Premultiplied(Color c, float alpha) {
-    return Premultiplied(Tint::FromColor(c.r, c.g, c.b, alpha));
-}
-
-// The two triangles of `src` through `m`, as painters without the compositor draw a quad.
+// The two triangles of `src` (a whole picture) through `m`, as painters without the
+// compositor draw a quad.
 void QuadTriangles(const SourceRect& src, const Affine2& m, std::uint32_t color, std::vector<DrawVertex>& v,
                    std::vector<std::uint32_t>& idx) {
     auto at = [&](float u, float w) {
         v.push_back({m.ox + u * m.ux + w * m.vx, m.oy + u * m.uy + w * m.vy, u, w, color});
     };
     auto base = std::uint32_t(v.size());
-    at(src.x0, src.y0), at(src.x1, src.y0), at(src.x1, src.y1), at(src.x0, src.y1);
+    // A texel further out all round: the soft edge the compositor gives a particle.
+    at(src.x0 - 1, src.y0 - 1), at(src.x1 + 1, src.y0 - 1), at(src.x1 + 1, src.y1 + 1),
+        at(src.x0 - 1, src.y1 + 1);
     for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
 }
 
@@ -782,73 +782,7 @@ void SceneRenderer::AddMesh(const SceneObject& o, const MeshRenderer& m, const F
     c.base = m.color;
     c.gloss = m.gloss;
     c.outlinePx = kOutlineUnits * ppu_;
-    if (triangles_) AddMeshTriangles(c);
-}
-
-void SceneRenderer::AddMeshTriangles(DrawCommand& cmd) {
-    // The compositor's lighting at the corners: faces that look at the camera, far ones first,
-    // over the ink of the rim pushed out along the screen-space normals.
-    const Mesh& mesh = *cmd.mesh;
-    const MeshPlacement& at = cmd.at;
-    std::size_t n = mesh.vertices.size();
-    const auto& tri = mesh.triangles;
-    if (n == 0 || tri.size() < 3) return;
-    for (std::uint32_t i : tri)
-        if (i >= n) return;
-    Vec3 centre;
-    for (auto& v : mesh.vertices) centre += v;
-    centre = centre / float(n);
-    float sign = 0;
-    bool haveNormals = mesh.normals.size() == n;
-    if (haveNormals)
-        for (std::size_t i = 0; i < n; i += std::max<std::size_t>(1, n / 64))
-            sign += Dot(mesh.normals[i], mesh.vertices[i] - centre);
-    float flip = sign < 0 ? -1.0f : 1.0f;
-    meshV_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vec3& p = mesh.vertices[i];
-        MeshCorner& v = meshV_[i];
-        v.x = at.ox + at.ax.x * p.x + at.ay.x * p.y + at.az.x * p.z;
-        v.y = at.oy + at.ax.y * p.x + at.ay.y * p.y + at.az.y * p.z;
-        v.z = at.ax.z * p.x + at.ay.z * p.y + at.az.z * p.z;
-        Vec3 nl = haveNormals ? mesh.normals[i] * flip : (p - centre).normalized();
-        v.n = (at.rotation * nl).normalized();
-        Color tint = i < mesh.colors.size() ? mesh.colors[i] : Color{1, 1, 1, 1};
-        Color lit = LitVertexColor(v.n, {cmd.base.r * tint.r, cmd.base.g * tint.g, cmd.base.b * tint.b, 1},
-                                   cmd.gloss);
-        v.color = Premultiplied(lit, cmd.base.a);
-    }
-    auto& verts = commands_.vertices();
-    auto& idx = commands_.indices();
-    cmd.firstVertex = std::uint32_t(verts.size()), cmd.firstIndex = std::uint32_t(idx.size());
-    std::size_t count = tri.size() / 3;
-    const std::uint32_t ink =
-        Premultiplied(Color{0x2B / 255.0f, 0x24 / 255.0f, 0x40 / 255.0f, 1}, cmd.base.a);
-    if (cmd.outlinePx > 0)
-        for (std::size_t t = 0; t < count; ++t) {
-            const MeshCorner &a = meshV_[tri[t * 3]], &b = meshV_[tri[t * 3 + 1]],
-                             &c = meshV_[tri[t * 3 + 2]];
-            if (std::min({std::fabs(a.n.z), std::fabs(b.n.z), std::fabs(c.n.z)}) > 0.5f) continue;
-            if (a.n.z + b.n.z + c.n.z > 0.3f) continue;
-            for (const MeshCorner* e : {&a, &b, &c}) {
-                idx.push_back(std::uint32_t(verts.size()) - cmd.firstVertex);
-                verts.push_back({e->x + e->n.x * cmd.outlinePx, e->y - e->n.y * cmd.outlinePx, 0, 0, ink});
-            }
-        }
-    meshFaces_.clear();
-    for (std::size_t t = 0; t < count; ++t) {
-        const MeshCorner &a = meshV_[tri[t * 3]], &b = meshV_[tri[t * 3 + 1]], &c = meshV_[tri[t * 3 + 2]];
-        if (a.n.z + b.n.z + c.n.z > 0.3f) continue;
-        meshFaces_.push_back({a.z + b.z + c.z, std::uint32_t(t)});
-    }
-    std::stable_sort(meshFaces_.begin(), meshFaces_.end(),
-                     [](const MeshFace& a, const MeshFace& b) { return a.depth > b.depth; });
-    auto lit = std::uint32_t(verts.size()) - cmd.firstVertex;
-    for (std::size_t i = 0; i < n; ++i) verts.push_back({meshV_[i].x, meshV_[i].y, 0, 0, meshV_[i].color});
-    for (const MeshFace& f : meshFaces_)
-        for (int k = 0; k < 3; ++k) idx.push_back(lit + tri[f.index * 3 + std::uint32_t(k)]);
-    cmd.vertexCount = std::uint32_t(verts.size()) - cmd.firstVertex;
-    cmd.indexCount = std::uint32_t(idx.size()) - cmd.firstIndex;
+    if (triangles_) meshTriangles_.Add(c, commands_);
 }
 
 }  // namespace sw

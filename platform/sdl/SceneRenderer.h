@@ -14,6 +14,7 @@
 #include "platform/render/DamageTracker.h"
 #include "platform/render/DrawCommandList.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/MeshTriangles.h"
 #include "platform/render/Painter.h"
 
 namespace sw {
@@ -79,7 +80,6 @@ private:
     void AddText(const class TextLabel& t, const Frame& f, float dim);
     void AddRaw(const class RawImage& r, const Frame& f, Tint tint);
     void AddMesh(const SceneObject& o, const class MeshRenderer& m, const Frame& f);
-    void AddMeshTriangles(DrawCommand& cmd);
 
     SpriteCache& sprites_;
     TextCache& text_;
@@ -96,17 +96,7 @@ private:
         std::uint64_t generation = 0;
     };
     std::uint64_t rawMade_ = 0;
-    struct MeshCorner {
-        float x, y, z;
-        Vec3 n;
-        std::uint32_t color;
-    };
-    struct MeshFace {
-        float depth;
-        std::uint32_t index;
-    };
-    std::vector<MeshCorner> meshV_;
-    std::vector<MeshFace> meshFaces_;
+    MeshTriangles meshTriangles_;
     std::unordered_map<const void*, RawSlot> raw_;
     int frame_ = 0;
     float ppu_ = 80, cx_ = 0, cy_ = 0, camX_ = 0, camY_ = 0;

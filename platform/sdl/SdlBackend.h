@@ -59,7 +59,7 @@ public:
     long long uploadedBytes() const override { return uploaded_; }
     int drawCalls() const override { return drawCalls_; }
     // Whether frames are painted through the GPU.
-    bool gpuPainting() const { return gpu_ != nullptr; }
+    const GpuPainter* gpuPainter() const { return gpu_.get(); }
     // Paints the current frame with both painters from one list (exact sizes): the agreement
     // check. False without a GPU painter.
     bool CaptureBoth(Image& cpu, Image& gpu);
