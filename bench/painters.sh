@@ -26,12 +26,11 @@ done
 wait
 summary() {
     # FRAME SCENE WORK_MS CPU_MS UPLOAD_BYTES DRAW_CALLS; the first frame (launch) is left out.
-    tail -n +2 "$1" | sort -k2,2 -k4,4g | awk '
+    # `steady`: only the frames that upload nothing (the scene's pictures are up).
+    tail -n +2 "$1" | if [ "${2:-}" = steady ]; then awk '$5 == 0'; else cat; fi | sort -k2,2 -k4,4g | awk '
         function flush() { if (!c) return
             q = int(c * 0.99 + 0.999); if (q > c) q = c
             m = int((c + 1) / 2)
-            n = 0; for (i = 1; i <= c; i++) b[++n] = up[i]
-            asorted = 0
             printf "%-10s %6d %7.2f %7.2f %7.2f %5.1f%% %10.0f %10.0f %5d\n", s, c, a[m], a[q], a[c],
                 100 * sum / (c * 1000 / 60), mid(up, c), tot / c, mid(calls, c) }
         function mid(v, k,   i, j, t, w) { for (i = 1; i <= k; i++) w[i] = v[i]
@@ -44,5 +43,7 @@ summary() {
 for name in "${runs[@]}"; do
     echo "== $name: scene frames cpu-median cpu-p99 cpu-worst core bytes-median bytes-mean calls-median"
     summary "$out/$name.log"
+    echo "-- $name, frames that upload nothing:"
+    summary "$out/$name.log" steady
 done
 echo "logs in $out"
