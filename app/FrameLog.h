@@ -5,8 +5,11 @@
 
 #include "platform/Engine.h"
 
-// --frame-log FILE: one line per frame, "FRAME SCENE WORK_MS", where the work is the frame's
-// update, drawing and presenting, without the wait that keeps frames to 60 a second.
+// --frame-log FILE: one line per frame, "FRAME SCENE WORK_MS CPU_MS UPLOAD_BYTES DRAW_CALLS",
+// where the work is the frame's update, drawing and presenting, without the wait that keeps
+// frames to 60 a second; CPU_MS the main thread's own processor time in the frame (a GPU
+// driver's threads are not counted); then the bytes handed to textures or the window and the
+// draw calls of the frame's painting.
 class FrameLog {
 public:
     FrameLog(sw::Engine& engine, const std::string& path);
@@ -25,5 +28,6 @@ private:
     std::FILE* file_ = nullptr;
     bool failed_ = false;
     std::chrono::steady_clock::time_point start_;
+    double cpuStart_ = 0;
     char scene_[64] = {};
 };

@@ -47,7 +47,7 @@ const char* UsageText() {
            "                  [--monkey N] [--frame-log FILE]\n"
            "                  [--ad-fill F] [--ad-failure F] [--ad-latency S] [--no-ads]\n"
            "                  [--ad-no-fill-for [admob:|video:]S] [--measure] [--gallery DIR]\n"
-           "                  [--record FILE] [--replay FILE]\n";
+           "                  [--record FILE] [--replay FILE] [--renderer cpu|gpu|auto] [--size WxH]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -119,6 +119,22 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--renderer") {
+            if (!value(o.renderer)) return false;
+            if (o.renderer != "cpu" && o.renderer != "gpu" && o.renderer != "auto") {
+                error = "--renderer needs cpu, gpu or auto, not \"" + o.renderer + "\"";
+                return false;
+            }
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            long long w = 0, h = 0;
+            auto x = v.find('x');
+            if (x == std::string::npos || !ToInt(v.substr(0, x), 320, 8192, w) ||
+                !ToInt(v.substr(x + 1), 200, 8192, h)) {
+                error = "--size needs WIDTHxHEIGHT from 320x200 to 8192x8192, not \"" + v + "\"";
+                return false;
+            }
+            o.width = int(w), o.height = int(h);
         } else if (a == "--frame-log") {
             if (!value(o.frameLog)) return false;
         } else if (a == "--prefs") {

@@ -29,8 +29,10 @@ struct Options {
     std::string record;  // --record FILE: write every input event with its frame
     std::string replay;  // --replay FILE: play a recording back headless
     bool showHelp = false;
-    bool measure = false;  // --measure: memory and real time at every scene load
-    std::string gallery;   // --gallery DIR: the pictures DIR/shots.txt lists, and their index
+    bool measure = false;            // --measure: memory and real time at every scene load
+    std::string gallery;             // --gallery DIR: the pictures DIR/shots.txt lists, and their index
+    std::string renderer;            // --renderer cpu|gpu|auto (empty: auto, not named in the log)
+    int width = 1280, height = 800;  // --size WxH: the window's (or the offscreen picture's)
 };
 
 // Parses argv; on a bad option returns false with a one-line message in `error`.

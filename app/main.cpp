@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
 
     sw::BackendOptions bo;
     bo.headless = opt.headless;
+    bo.renderer = opt.renderer;
+    bo.width = opt.width, bo.height = opt.height;
     bo.pictureDir = sw::PictureFolder(opt.cache);
     std::unique_ptr<sw::Backend> backend;
     if (replay) {

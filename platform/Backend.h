@@ -32,6 +32,9 @@ public:
     // Seconds the last frame waited to keep to 60 a second (not work: frame timing leaves it out).
     virtual double pacingWait() const { return 0; }
 
+    // The last frame's painting: bytes handed to textures (or to the window), and draw calls.
+    virtual long long uploadedBytes() const { return 0; }
+    virtual int drawCalls() const { return 0; }
     // Audio: returns a voice handle (>= 0) or -1.
     virtual int PlaySound(const AudioSource& /*src*/) { return -1; }
     virtual void StopSound(int /*voice*/) {}

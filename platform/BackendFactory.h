@@ -10,6 +10,8 @@ struct BackendOptions {
     bool headless = false;  // no window on screen, no audio device
     int width = 1280, height = 800;
     std::string pictureDir;  // rasterised sprites kept between launches (empty: none)
+    // "cpu", "gpu" or "auto" (named at start when given); empty: auto, not named.
+    std::string renderer;
 };
 
 // The desktop backend (SDL2); headless it renders offscreen so screenshots still work.

@@ -115,11 +115,15 @@ public:
         hooks_->Finish();
         std::vector<double> work;
         std::istringstream in(Slurp(dir_ / "frames.log"));
-        int f;
-        std::string scene;
-        double ms;
-        while (in >> f >> scene >> ms)
-            if (f > frame) work.push_back(ms);
+        std::string line;
+        while (std::getline(in, line)) {
+            // FRAME SCENE WORK_MS, then the painter's columns.
+            std::istringstream fields(line);
+            int f;
+            std::string scene;
+            double ms;
+            if (fields >> f >> scene >> ms && f > frame) work.push_back(ms);
+        }
         return work;
     }
 

@@ -299,8 +299,9 @@ TEST(PictureStore, TrimmingLeavesFilesTheStoreDidNotWrite) {
 TEST(PictureStore, ALaunchWithADamagedStoredPictureEndsNormallyWithOneLine) {
     Folder cache;
     const fs::path pictures = cache.path / "pictures";
-    const std::string args = "--headless --scene mainmenu --cache '" + cache.path.string() + "' --screenshot '" +
-                             (cache.path / "shot.png").string() + "' --at 1 --max-seconds 1.5";
+    const std::string args = "--headless --scene mainmenu --cache '" + cache.path.string() +
+                             "' --screenshot '" + (cache.path / "shot.png").string() +
+                             "' --at 1 --max-seconds 1.5";
     auto lines = [](const swtest::AppOutcome& o) { return swtest::LinesStartingWith(o, "pictures: "); };
     swtest::AppOutcome first = swtest::RunApp(args);
     ASSERT_EQ(first.status, 0) << first.err;

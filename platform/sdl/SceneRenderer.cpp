@@ -16,6 +16,7 @@
 #include "platform/components/TextLabel.h"
 #include "platform/components/ToolkitSprite.h"
 #include "platform/components/UIImage.h"
+#include "platform/render/MeshTriangles.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/SurfaceRaster.h"
 #include "platform/sdl/TextCache.h"
@@ -157,12 +158,6 @@ PixelRect BoxOf(const Frame& f, float x0, float y0, float x1, float y1, float pa
 }
 
 }  // namespace
-
-std::uint64_t SceneRenderer::Generations() const {
-    // Sprite and text pictures are part of each thing's signature; a still sprite's prepared
-    // picture is made while drawing.
-    return std::uint64_t(still_.picturesMade());
-}
 
 std::uint64_t SceneRenderer::Signature(const DrawItem& item, const Frame& f) const {
     Hash h;
@@ -402,12 +397,12 @@ void SceneRenderer::Aim(const Engine& engine, int H, float& vx, float& vy, float
     camX_ = cam.position.x, camY_ = cam.position.y;
 }
 
-void SceneRenderer::Warm(const Engine& engine, const Canvas& canvas) {
+void SceneRenderer::Warm(const Engine& engine, int height) {
     // The same look-ups the first frame's damage pass makes: pictures read or made, and text
     // rendered, now instead of then.
     sprites_.BeginFrame();
     float vx, vy, vw, vh;
-    Aim(engine, canvas.height(), vx, vy, vw, vh);
+    Aim(engine, height, vx, vy, vw, vh);
     list_.Build(engine);
     for (const DrawItem& it : list_.items()) {
         Frame f = ObjectFrame(it.component->object());
@@ -417,21 +412,24 @@ void SceneRenderer::Warm(const Engine& engine, const Canvas& canvas) {
 }
 
 void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
+    cpu_.SetCanvas(&canvas);
+    Draw(engine, cpu_, canvas.width(), canvas.height(), exact);
+}
+
+void SceneRenderer::Draw(const Engine& engine, Painter& painter, int W, int H, bool exact) {
     ++frame_;
     sprites_.BeginFrame(exact);
     float vx, vy, vw, vh;
-    int H = canvas.height();
     Aim(engine, H, vx, vy, vw, vh);
 
-    canvas.SetClip({0, 0, canvas.width(), H});
     PixelRect view{int(std::lround(vx)), int(std::lround(float(H) - vy - vh)), int(std::lround(vw)),
                    int(std::lround(vh))};
-    bool letterbox = view.x > 0 || view.y > 0 || view.w < canvas.width() || view.h < H;
+    bool letterbox = view.x > 0 || view.y > 0 || view.w < W || view.h < H;
     list_.Build(engine);
 
-    // The whole frame is drawn again when the canvas, the camera or any picture changed.
+    // The whole frame is painted again when the picture's size or the camera changed.
     Hash key;
-    key.Add(canvas.width());
+    key.Add(W);
     key.Add(H);
     key.Add(view);
     key.Add(ppu_);
@@ -439,8 +437,6 @@ void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
     key.Add(cy_);
     key.Add(camX_);
     key.Add(camY_);
-    const std::uint64_t made = Generations();
-    key.Add(made);
     bool whole = exact || !partial_ || key.h != lastFrameKey_;
     damage_.Begin();
     for (const DrawItem& it : list_.items()) {
@@ -451,54 +447,32 @@ void SceneRenderer::Draw(const Engine& engine, Canvas& canvas, bool exact) {
         // redraw a few small places.
         if (it.kind == DrawKind::Particles) MarkParticles(*static_cast<const ParticleSystem*>(it.component));
     }
-    // Looking the boxes up may have made pictures: then everything is drawn.
-    whole = whole || Generations() != made;
     changed_ = damage_.Finish(whole, view);
     wholeCanvas_ = whole;
-    if (changed_ && !whole)
-        canvas.SetDamage(damage_.parts(), damage_.count());
-    else if (!changed_)
-        canvas.SetDamage(nullptr, 0);
-    // Every item is still walked when little or nothing is drawn, so the caches see each one
-    // every frame just as in a whole redraw (a still sprite's prepared picture comes on time).
-    DrawAll(canvas, view, whole && letterbox);
-    canvas.ClearDamage();
-    if (!whole && !still_.madeThisFrame().empty()) {
-        // A still sprite's picture was made while drawing: it stands where the sprite was
-        // drawn directly until now, with pixels that may differ in their last bit. Its place is
-        // drawn again, as a whole redraw would draw it; nothing else changed.
-        for (const PixelRect& r : still_.madeThisFrame()) damage_.Extend(r);
-        changed_ = true;
-        canvas.SetClip({0, 0, canvas.width(), H});
-        // The parts stay disjoint and take in the first pass's, which draw the same again.
-        canvas.SetDamage(damage_.parts(), damage_.count());
-        DrawAll(canvas, view, false);
-        canvas.ClearDamage();
-    }
-    Hash after;
-    after.Add(canvas.width());
-    after.Add(H);
-    after.Add(view);
-    after.Add(ppu_);
-    after.Add(cx_);
-    after.Add(cy_);
-    after.Add(camX_);
-    after.Add(camY_);
-    after.Add(Generations());
-    lastFrameKey_ = after.h;
-    still_.EndFrame();
+    triangles_ = painter.wantsMeshTriangles();
+    BuildAll(W, H, view, letterbox);
+    changed_ = painter.Paint(commands_, damage_, changed_, whole);
+    lastFrameKey_ = key.h;
     // Pictures of raw images that are gone.
     for (auto it = raw_.begin(); it != raw_.end();)
         it = frame_ - it->second.lastFrame > 2 ? raw_.erase(it) : std::next(it);
 }
 
-void SceneRenderer::DrawAll(Canvas& canvas, const PixelRect& view, bool letterbox) {
-    if (letterbox) canvas.Clear(kLetterboxColor);
-    canvas.SetClip(view);
-    if (!CoversView(view)) canvas.FillRect(view, kBackdropColor);
+void SceneRenderer::BuildAll(int W, int H, const PixelRect& view, bool letterbox) {
+    commands_.Clear();
+    commands_.width = W, commands_.height = H;
+    view_ = view;
+    if (letterbox) {
+        DrawCommand& c = commands_.Add(DrawOp::Rect, {0, 0, W, H});
+        c.rect = {0, 0, W, H}, c.color = kLetterboxColor, c.bars = true;
+    }
+    if (!CoversView(view)) {
+        DrawCommand& c = commands_.Add(DrawOp::Rect, view);
+        c.rect = view, c.color = kBackdropColor;
+    }
     drawn_ = 0;
     for (const DrawItem& it : list_.items()) {
-        DrawOne(canvas, it);
+        AddOne(it);
         ++drawn_;
     }
 }
@@ -523,7 +497,42 @@ bool SceneRenderer::CoversView(const PixelRect& view) {
            f.oy + hh >= float(view.y + view.h);
 }
 
-void SceneRenderer::DrawOne(Canvas& c, const DrawItem& item) {
+namespace {
+
+std::uint32_t Premultiplied(Tint t) {
+    auto c = [](int v) { return std::uint32_t(std::min(255, (v * 255 + 128) / 256)); };
+    return c(t.a) << 24 | c(t.r) << 16 | c(t.g) << 8 | c(t.b);
+}
+
+// The two triangles of `src` (a whole picture) through `m`, as painters without the
+// compositor draw a quad.
+void QuadTriangles(const SourceRect& src, const Affine2& m, std::uint32_t color, std::vector<DrawVertex>& v,
+                   std::vector<std::uint32_t>& idx) {
+    auto at = [&](float u, float w) {
+        v.push_back({m.ox + u * m.ux + w * m.vx, m.oy + u * m.uy + w * m.vy, u, w, color});
+    };
+    auto base = std::uint32_t(v.size());
+    // A texel further out all round: the soft edge the compositor gives a particle.
+    at(src.x0 - 1, src.y0 - 1), at(src.x1 + 1, src.y0 - 1), at(src.x1 + 1, src.y1 + 1),
+        at(src.x0 - 1, src.y1 + 1);
+    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
+}
+
+}  // namespace
+
+void SceneRenderer::AddQuad(const Raster& img, const SourceRect& src, const Affine2& m, Tint tint, bool soft,
+                            const void* still, std::uint64_t version, DrawOp op) {
+    DrawCommand& c = commands_.Add(op, view_);
+    c.picture = &img;
+    c.version = version;
+    c.src = src;
+    c.map = m;
+    c.tint = tint;
+    c.softEdges = soft;
+    c.still = still;
+}
+
+void SceneRenderer::AddOne(const DrawItem& item) {
     const SceneObject& o = item.component->object();
     Frame f = ObjectFrame(o);
     const Button* b = ButtonOf(&o);
@@ -532,20 +541,20 @@ void SceneRenderer::DrawOne(Canvas& c, const DrawItem& item) {
         case DrawKind::Sprite: {
             auto* s = static_cast<const SpriteRenderer*>(item.component);
             Material* m = s->sharedMaterial();
-            DrawSprite(c, s, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), s->flipX,
-                       m && (m->mainTextureOffset.x != 0 || m->mainTextureOffset.y != 0)
-                           ? &m->mainTextureOffset
-                           : nullptr);
+            AddSprite(s, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), s->flipX,
+                      m && (m->mainTextureOffset.x != 0 || m->mainTextureOffset.y != 0)
+                          ? &m->mainTextureOffset
+                          : nullptr);
             break;
         }
         case DrawKind::Toolkit: {
             auto* s = static_cast<const ToolkitSprite*>(item.component);
             if (s->tiled)
-                DrawTiled(c, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim),
-                          s->dimensions.x, s->dimensions.y);
+                AddTiled(const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim),
+                         s->dimensions.x, s->dimensions.y);
             else
-                DrawSprite(c, s, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim),
-                           false, nullptr);
+                AddSprite(s, const_cast<int&>(s->textureCache), s->sprite, f, Dimmed(s->color, dim), false,
+                          nullptr);
             break;
         }
         case DrawKind::Clipped:
@@ -579,30 +588,29 @@ void SceneRenderer::DrawOne(Canvas& c, const DrawItem& item) {
             SourceRect src{std::round(x0 * W), std::round((1 - y1) * Hh), std::round(x1 * W),
                            std::round((1 - y0) * Hh)};
             float rsx = W / size.x, rsy = Hh / size.y;
-            c.DrawImage(*img, src,
-                        Map(f, -size.x / 2 + src.x0 / rsx, size.y / 2 - src.y0 / rsy, src, rsx, rsy),
-                        Dimmed(col, dim), false);
+            AddQuad(*img, src, Map(f, -size.x / 2 + src.x0 / rsx, size.y / 2 - src.y0 / rsy, src, rsx, rsy),
+                    Dimmed(col, dim), false);
             break;
         }
         case DrawKind::RawImage: {
             auto* s = static_cast<const RawImage*>(item.component);
-            DrawRaw(c, *s, f, Dimmed(s->color, dim));
+            AddRaw(*s, f, Dimmed(s->color, dim));
             break;
         }
         case DrawKind::Text:
-            DrawText(c, *static_cast<const TextLabel*>(item.component), f, dim);
+            AddText(*static_cast<const TextLabel*>(item.component), f, dim);
             break;
         case DrawKind::Mesh:
-            DrawMesh(c, o, *static_cast<const MeshRenderer*>(item.component), f);
+            AddMesh(o, *static_cast<const MeshRenderer*>(item.component), f);
             break;
         case DrawKind::Particles:
-            DrawParticles(c, *static_cast<const ParticleSystem*>(item.component));
+            AddParticles(*static_cast<const ParticleSystem*>(item.component));
             break;
     }
 }
 
-void SceneRenderer::DrawSprite(Canvas& c, const void* owner, int& cache, const std::string& path,
-                               const Frame& f, Tint tint, bool flip, const Vec2* offset) {
+void SceneRenderer::AddSprite(const void* owner, int& cache, const std::string& path, const Frame& f,
+                              Tint tint, bool flip, const Vec2* offset) {
     cache = sprites_.Find(path, cache);
     if (cache < 0) return;
     Vec2 size = sprites_.size(cache);
@@ -617,11 +625,7 @@ void SceneRenderer::DrawSprite(Canvas& c, const void* owner, int& cache, const s
     float rsx = W / size.x, rsy = H / size.y;
     if (!offset) {
         SourceRect src{0, 0, W, H};
-        Affine2 m = Map(g, -size.x / 2, size.y / 2, src, rsx, rsy);
-        if (Canvas::TexelForTexel(src, m))
-            c.DrawImage(*img, src, m, tint, true);
-        else
-            still_.Draw(c, owner, *img, src, m, tint);
+        AddQuad(*img, src, Map(g, -size.x / 2, size.y / 2, src, rsx, rsy), tint, true, owner);
         return;
     }
     // A scrolling material: the picture wraps round, drawn as up to four cells split at the seam.
@@ -638,15 +642,14 @@ void SceneRenderer::DrawSprite(Canvas& c, const void* owner, int& cache, const s
         for (const Span& row : rows) {
             if (row.tex1 <= row.tex0) continue;
             SourceRect src{col.tex0, row.tex0, col.tex1, row.tex1};
-            c.DrawImage(*img, src,
-                        Map(g, -size.x / 2 + col.at / rsx, size.y / 2 - row.at / rsy, src, rsx, rsy), tint,
-                        false);
+            AddQuad(*img, src, Map(g, -size.x / 2 + col.at / rsx, size.y / 2 - row.at / rsy, src, rsx, rsy),
+                    tint, false);
         }
     }
 }
 
-void SceneRenderer::DrawTiled(Canvas& c, int& cache, const std::string& path, const Frame& f, Tint tint,
-                              float dx, float dy) {
+void SceneRenderer::AddTiled(int& cache, const std::string& path, const Frame& f, Tint tint, float dx,
+                             float dy) {
     cache = sprites_.Find(path, cache);
     if (cache < 0 || dx <= 0 || dy <= 0) return;
     Vec2 size = sprites_.size(cache);
@@ -668,12 +671,12 @@ void SceneRenderer::DrawTiled(Canvas& c, int& cache, const std::string& path, co
             float w = std::min(size.x, dx / 2 - left);
             SourceRect src{0, 0, std::round(w * rsx), std::round(h * rsy)};
             if (src.x1 <= 0 || src.y1 <= 0) continue;
-            c.DrawImage(*img, src, Map(f, left, top, src, rsx, rsy), tint, false);
+            AddQuad(*img, src, Map(f, left, top, src, rsx, rsy), tint, false);
         }
     }
 }
 
-void SceneRenderer::DrawParticles(Canvas& c, const ParticleSystem& ps) {
+void SceneRenderer::AddParticles(const ParticleSystem& ps) {
     int id = sprites_.Find(ps.sprite);
     if (id < 0) return;
     Vec2 size = sprites_.size(id);
@@ -687,6 +690,10 @@ void SceneRenderer::DrawParticles(Canvas& c, const ParticleSystem& ps) {
     if (!img) return;
     float W = float(img->width), H = float(img->height);
     SourceRect src{0, 0, W, H};
+    auto& quads = commands_.quads();
+    auto first = std::uint32_t(quads.size());
+    auto firstVertex = std::uint32_t(commands_.vertices().size()),
+         firstIndex = std::uint32_t(commands_.indices().size());
     for (std::size_t i = 0; i < ps.particles.size(); ++i) {
         const Particle& p = ps.particles[i];
         float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
@@ -700,12 +707,23 @@ void SceneRenderer::DrawParticles(Canvas& c, const ParticleSystem& ps) {
         if (col.a <= 0) continue;
         float r = p.rotation * kDeg2Rad, cs = std::cos(r) * k * ppu_, sn = std::sin(r) * k * ppu_;
         Frame f{cx_ + (p.position.x - camX_) * ppu_, cy_ - (p.position.y - camY_) * ppu_, cs, -sn, -sn, -cs};
-        c.DrawImage(*img, src, Map(f, -size.x / 2, size.y / 2, src, W / size.x, H / size.y),
-                    Tint::FromColor(col.r, col.g, col.b, col.a), true);
+        DrawQuad q{src, Map(f, -size.x / 2, size.y / 2, src, W / size.x, H / size.y),
+                   Tint::FromColor(col.r, col.g, col.b, col.a)};
+        quads.push_back(q);
+        if (triangles_)
+            QuadTriangles(q.src, q.map, Premultiplied(q.tint), commands_.vertices(), commands_.indices());
     }
+    if (quads.size() == first) return;
+    for (std::uint32_t i = firstIndex; i < commands_.indices().size(); ++i)
+        commands_.indices()[i] -= firstVertex;
+    DrawCommand& c = commands_.Add(DrawOp::Triangles, view_);
+    c.picture = img;
+    c.firstQuad = first, c.quadCount = std::uint32_t(quads.size()) - first;
+    c.firstVertex = firstVertex, c.vertexCount = std::uint32_t(commands_.vertices().size()) - firstVertex;
+    c.firstIndex = firstIndex, c.indexCount = std::uint32_t(commands_.indices().size()) - firstIndex;
 }
 
-void SceneRenderer::DrawText(Canvas& c, const TextLabel& t, const Frame& f, float dim) {
+void SceneRenderer::AddText(const TextLabel& t, const Frame& f, float dim) {
     float rs = Length(f.ayx, f.ayy);  // pixels per local unit, upwards
     if (rs <= 0 || t.size <= 0) return;
     int align = t.align == "left" ? -1 : t.align == "right" ? 1 : 0;
@@ -722,14 +740,16 @@ void SceneRenderer::DrawText(Canvas& c, const TextLabel& t, const Frame& f, floa
         float o = float(pic->outlinePx) / rs;
         SourceRect src{0, 0, float(pic->outline.width), float(pic->outline.height)};
         Color oc = t.outlineColor;
-        c.DrawImage(pic->outline, src, Map(f, left - o, top + o, src, rs, rs),
-                    Tint::FromColor(oc.r * dim, oc.g * dim, oc.b * dim, oc.a * t.color.a), true);
+        AddQuad(pic->outline, src, Map(f, left - o, top + o, src, rs, rs),
+                Tint::FromColor(oc.r * dim, oc.g * dim, oc.b * dim, oc.a * t.color.a), true, nullptr, 0,
+                DrawOp::Text);
     }
     SourceRect src{0, 0, float(pic->fill.width), float(pic->fill.height)};
-    c.DrawImage(pic->fill, src, Map(f, left, top, src, rs, rs), Dimmed(t.color, dim), true);
+    AddQuad(pic->fill, src, Map(f, left, top, src, rs, rs), Dimmed(t.color, dim), true, nullptr, 0,
+            DrawOp::Text);
 }
 
-void SceneRenderer::DrawRaw(Canvas& c, const RawImage& r, const Frame& f, Tint tint) {
+void SceneRenderer::AddRaw(const RawImage& r, const Frame& f, Tint tint) {
     const Image* img = r.picture().get();
     if (r.size.x <= 0 || r.size.y <= 0) return;
     RawSlot& slot = raw_[&r];
@@ -737,27 +757,32 @@ void SceneRenderer::DrawRaw(Canvas& c, const RawImage& r, const Frame& f, Tint t
         ImageToRaster(*img, slot.raster);
         slot.image = img;
         slot.version = r.version;
+        slot.generation = ++rawMade_;
     }
     slot.lastFrame = frame_;
     float W = float(slot.raster.width), H = float(slot.raster.height);
     SourceRect src{0, 0, W, H};
-    c.DrawImage(slot.raster, src, Map(f, -r.size.x / 2, r.size.y / 2, src, W / r.size.x, H / r.size.y), tint,
-                false);
+    AddQuad(slot.raster, src, Map(f, -r.size.x / 2, r.size.y / 2, src, W / r.size.x, H / r.size.y), tint,
+            false, nullptr, slot.generation);
 }
 
-void SceneRenderer::DrawMesh(Canvas& c, const SceneObject& o, const MeshRenderer& m, const Frame& f) {
+void SceneRenderer::AddMesh(const SceneObject& o, const MeshRenderer& m, const Frame& f) {
     const MeshFilter* mf = o.GetComponent<MeshFilter>();
     if (!mf) return;
     Vec3 p = o.TransformPoint({0, 0, 0});
     float zx = o.TransformPoint({1, 0, 0}).z - p.z, zy = o.TransformPoint({0, 1, 0}).z - p.z;
     Vec3 z = o.TransformPoint({0, 0, 1}) - p;
-    MeshPlacement at;
-    at.ox = f.ox, at.oy = f.oy;
-    at.ax = {f.axx, f.axy, zx};
-    at.ay = {f.ayx, f.ayy, zy};
-    at.az = {z.x * ppu_, -z.y * ppu_, z.z};
-    at.rotation = o.rotation();
-    mesh_.Paint(c, mf->mesh, at, m.color, m.gloss, kOutlineUnits * ppu_);
+    DrawCommand& c = commands_.Add(DrawOp::Triangles, view_);
+    c.mesh = &mf->mesh;
+    c.at.ox = f.ox, c.at.oy = f.oy;
+    c.at.ax = {f.axx, f.axy, zx};
+    c.at.ay = {f.ayx, f.ayy, zy};
+    c.at.az = {z.x * ppu_, -z.y * ppu_, z.z};
+    c.at.rotation = o.rotation();
+    c.base = m.color;
+    c.gloss = m.gloss;
+    c.outlinePx = kOutlineUnits * ppu_;
+    if (triangles_) meshTriangles_.Add(c, commands_);
 }
 
 }  // namespace sw

@@ -11,6 +11,7 @@
 #include "platform/ImageEncode.h"
 #include "platform/sdl/AppLifecycle.h"
 #include "platform/sdl/AudioMixer.h"
+#include "platform/sdl/GpuPainter.h"
 #include "platform/sdl/PictureMaker.h"
 #include "platform/sdl/PictureStore.h"
 #include "platform/sdl/ScenePreparer.h"
@@ -40,6 +41,25 @@ bool PresentWithRenderer() {
 #endif
 }
 
+// A renderer drawing on a GPU, not on a rasteriser of the CPU (Mesa's llvmpipe, softpipe).
+bool HardwareRenderer(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (!r || SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return false;
+#ifdef __ANDROID__
+    return true;
+#else
+    std::string name = info.name ? info.name : "";
+    if (name.rfind("opengl", 0) != 0) return name != "software";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* what = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+    if (!what) return false;
+    std::string s(reinterpret_cast<const char*>(what));
+    return s.find("llvmpipe") == std::string::npos && s.find("softpipe") == std::string::npos &&
+           s.find("Software") == std::string::npos;
+#endif
+}
+
 const char* OrientationHint(const std::string& o) {
     if (o == "LandscapeLeft") return "LandscapeLeft";
     if (o == "LandscapeRight") return "LandscapeRight";
@@ -55,6 +75,7 @@ SdlBackend::SdlBackend(BackendOptions options) : options_(std::move(options)) {}
 SdlBackend::~SdlBackend() {
     lifecycle_.reset();
     preparer_.reset();
+    gpu_.reset();
     if (sprites_) sprites_->SetMaker(nullptr);
     maker_.reset();
     scene_.reset();
@@ -65,7 +86,8 @@ SdlBackend::~SdlBackend() {
     if (frameSurface_) SDL_FreeSurface(frameSurface_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (video_) {
+    if (hidden_) SDL_DestroyWindow(hidden_);
+    if (video_ || hidden_) {
         SDL_SetEventFilter(nullptr, nullptr);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -82,9 +104,33 @@ bool SdlBackend::Init(Engine& engine) {
     audio_ = std::make_unique<AudioMixer>(engine.content(), log, [&engine] { return double(engine.time()); });
     canvas_.Resize(std::max(1, options_.width), std::max(1, options_.height));
     const AppLifecycle::Parts parts{audio_, maker_, preparer_, pictures_, sprites_, text_};
+    const std::string& want = options_.renderer;
+    auto named = [&](const std::string& painter, const std::string& driver) {
+        if (!want.empty()) engine.Log("painter: " + painter + " (" + driver + ")");
+    };
     if (options_.headless) {
-        // No window, no device: frames are drawn on request. The system's word still arrives.
+        // No window, no device: frames are drawn on request, by the compositor unless the
+        // GPU is asked for (into a texture of a window never shown). The system's word still
+        // arrives.
         lifecycle_ = std::make_unique<AppLifecycle>(engine, parts, true);
+        if (want == "gpu") {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+                engine.Log(std::string("no display: ") + SDL_GetError());
+                return false;
+            }
+            hidden_ = SDL_CreateWindow("Slimeworks", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+            renderer_ = hidden_ ? SDL_CreateRenderer(hidden_, -1,
+                                                     SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
+                                : nullptr;
+            if (!renderer_) {
+                engine.Log(std::string("no GPU renderer: ") + SDL_GetError());
+                return false;
+            }
+            gpu_ = std::make_unique<GpuPainter>(renderer_, true);
+            named("gpu", gpu_->driver());
+        } else {
+            named("cpu", "offscreen");
+        }
         return true;
     }
 
@@ -110,7 +156,17 @@ bool SdlBackend::Init(Engine& engine) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 200);
-    if (PresentWithRenderer()) {
+    if (want == "gpu" || (want != "cpu" && PresentWithRenderer())) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        SDL_RendererInfo info;
+        if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The GPU paints when asked to, or on its own when it is a real one.
+        if (renderer_ && (want == "gpu" || HardwareRenderer(renderer_)))
+            gpu_ = std::make_unique<GpuPainter>(renderer_, false);
+        else if (want == "gpu")
+            engine.Log(std::string("no GPU renderer: ") + SDL_GetError());
+    } else if (want == "cpu" && PresentWithRenderer()) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         SDL_RendererInfo info;
         if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
@@ -122,6 +178,13 @@ bool SdlBackend::Init(Engine& engine) {
             engine.Log(std::string("no way to draw into the window: ") + SDL_GetError());
             return false;
         }
+    }
+    if (gpu_) {
+        named("gpu", gpu_->driver());
+    } else {
+        SDL_RendererInfo info;
+        named("cpu", renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name
+                                                                                          : "window surface");
     }
     audio_->OpenDeviceSoon();
     if (pictures_->enabled()) {
@@ -136,7 +199,7 @@ bool SdlBackend::Init(Engine& engine) {
 }
 
 void SdlBackend::ScreenSize(int& w, int& h) const {
-    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) return;
+    if (renderer_ && !hidden_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) return;
     if (window_) {
         SDL_GetWindowSizeInPixels(window_, &w, &h);
         if (w > 0 && h > 0) return;
@@ -226,6 +289,10 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& in, bool& quit) {
             }
             break;
         }
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            ResetDevice();
+            break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.backReleased = true;
             break;
@@ -234,10 +301,27 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& in, bool& quit) {
     }
 }
 
+void SdlBackend::ResetDevice() {
+    // Textures are gone with the device (on a phone, after the app comes back): they are made
+    // again from the pictures in memory, and the next frame is painted whole.
+    if (gpu_) gpu_->ResetDevice();
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    scene_->Invalidate();
+}
+
 void SdlBackend::PollEvents(InputState& in, bool& quit) {
     pacingWait_ = 0;  // a frame that presents nothing (a scene load's) waits for nothing
     if (lifecycle_) lifecycle_->Apply();
-    if (!video_) return;
+    if (!video_) {
+        if (!hidden_) return;
+        // A headless GPU painter still hears of a lost device.
+        SDL_Event e;
+        SDL_PumpEvents();
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET) > 0)
+            ResetDevice();
+        return;
+    }
     SDL_Event e;
     // In the background nothing runs: sleep until something happens instead of spinning.
     if (Backgrounded() && SDL_WaitEventTimeout(&e, 100)) HandleEvent(e, in, quit);
@@ -258,9 +342,14 @@ void SdlBackend::Render(Engine& engine) {
     }
     int w, h;
     ScreenSize(w, h);
-    canvas_.Resize(w, h);
+    uploaded_ = 0, drawCalls_ = 0;
     text_->BeginFrame();
-    scene_->Draw(engine, canvas_);
+    if (gpu_) {
+        scene_->Draw(engine, *gpu_, w, h);
+    } else {
+        canvas_.Resize(w, h);
+        scene_->Draw(engine, canvas_);
+    }
     Present();
     PrepareNextScene(engine);
 }
@@ -270,7 +359,7 @@ void SdlBackend::SceneLoaded(Engine& engine) {
     int w, h;
     ScreenSize(w, h);
     canvas_.Resize(w, h);
-    scene_->Warm(engine, canvas_);
+    scene_->Warm(engine, h);
 }
 
 void SdlBackend::PrepareNextScene(Engine& engine) {
@@ -300,7 +389,10 @@ void SdlBackend::Present() {
     int w = canvas_.width(), h = canvas_.height();
     // Nothing changed on the canvas: nothing is presented (the window keeps its picture).
     bool changed = scene_->changed();
-    if (!renderer_) {
+    if (gpu_) {
+        uploaded_ = gpu_->uploadedBytes(), drawCalls_ = gpu_->drawCalls();
+        if (changed) SDL_RenderPresent(renderer_);
+    } else if (!renderer_) {
         if (changed) PresentToSurface();
     } else if (!frame_ || frameW_ != w || frameH_ != h) {
         if (frame_) SDL_DestroyTexture(frame_);
@@ -308,11 +400,12 @@ void SdlBackend::Present() {
         frameW_ = w, frameH_ = h;
         changed = true;
     }
-    if (renderer_ && frame_ && changed) {
+    if (!gpu_ && renderer_ && frame_ && changed) {
         SDL_UpdateTexture(frame_, nullptr, canvas_.target().pixels.data(), w * 4);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
+        uploaded_ = (long long)w * h * 4, drawCalls_ = 1;
     }
     if (!vsync_ || !changed) {
         // Without vsync (or without a present to wait on) keep to about 60 frames a second
@@ -343,6 +436,7 @@ void SdlBackend::PresentToSurface() {
     if (scene_->wholeCanvas() || dst->w != r.width || dst->h != r.height) {
         SDL_BlitSurface(frameSurface_, nullptr, dst, nullptr);
         SDL_UpdateWindowSurface(window_);
+        uploaded_ = (long long)r.width * r.height * 4, drawCalls_ = 1;
         return;
     }
     // Only the damaged parts are copied and shown.
@@ -353,8 +447,10 @@ void SdlBackend::PresentToSurface() {
         rects[n] = {p.x, p.y, p.w, p.h};
         SDL_Rect copy = rects[n];
         SDL_BlitSurface(frameSurface_, &rects[n], dst, &copy);
+        uploaded_ += (long long)p.w * p.h * 4;
         ++n;
     }
+    drawCalls_ = n;
     SDL_UpdateWindowSurfaceRects(window_, rects, n);
 }
 
@@ -362,6 +458,12 @@ bool SdlBackend::CaptureFrame(Image& out) {
     if (!engine_) return false;
     int w, h;
     ScreenSize(w, h);
+    if (gpu_) {
+        // Read back from the renderer; the window is not shown this picture.
+        scene_->Draw(*engine_, *gpu_, w, h, true);
+        scene_->Invalidate();
+        return gpu_->ReadBack(out);
+    }
     canvas_.Resize(w, h);
     scene_->Draw(*engine_, canvas_, true);
     scene_->Invalidate();  // the window has not been shown this picture
@@ -374,6 +476,23 @@ void SdlBackend::LogPictureNotes() {
     // Noted on whichever thread read the picture; the log is the main thread's.
     if (pictures_ && engine_)
         for (const std::string& line : pictures_->TakeNotes()) engine_->Log(line);
+}
+
+bool SdlBackend::CaptureBoth(Image& cpu, Image& gpu) {
+    if (!engine_ || !gpu_) return false;
+    int w, h;
+    ScreenSize(w, h);
+    scene_->Draw(*engine_, *gpu_, w, h, true);
+    scene_->Invalidate();
+    if (!gpu_->ReadBack(gpu)) return false;
+    // The same list, to the pixel, on the compositor: nothing of the scene is looked at again.
+    Canvas canvas;
+    canvas.Resize(w, h);
+    CpuPainter painter;
+    painter.SetCanvas(&canvas);
+    DamageTracker none;
+    painter.Paint(scene_->commands(), none, true, true);
+    return painter.ReadBack(cpu);
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {

@@ -23,6 +23,7 @@ namespace sw {
 
 class AppLifecycle;
 class AudioMixer;
+class GpuPainter;
 class PictureMaker;
 class PictureStore;
 class ScenePreparer;
@@ -56,6 +57,13 @@ public:
     void ScreenSize(int& w, int& h) const override;
     void ResizeOffscreen(int w, int h) override;
     double pacingWait() const override { return pacingWait_; }
+    long long uploadedBytes() const override { return uploaded_; }
+    int drawCalls() const override { return drawCalls_; }
+    // Whether frames are painted through the GPU.
+    const GpuPainter* gpuPainter() const { return gpu_.get(); }
+    // Paints the current frame with both painters from one list (exact sizes): the agreement
+    // check. False without a GPU painter.
+    bool CaptureBoth(Image& cpu, Image& gpu);
 
 private:
     void HandleEvent(const SDL_Event& e, InputState& in, bool& quit);
@@ -64,6 +72,8 @@ private:
     void ToPixels(float wx, float wy, InputState& in) const;
     void PrepareNextScene(Engine& engine);
     void LogPictureNotes();
+    bool StartGpu(Engine& engine, bool wanted);
+    void ResetDevice();
 
     BackendOptions options_;
     Engine* engine_ = nullptr;
@@ -84,6 +94,10 @@ private:
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<GpuPainter> gpu_;  // null: the compositor paints
+    SDL_Window* hidden_ = nullptr;     // a headless GPU painter's window, never shown
+    long long uploaded_ = 0;
+    int drawCalls_ = 0;
     std::unique_ptr<AudioMixer> audio_;
     Canvas canvas_;
     bool windowAway_ = false;                  // unfocused or minimised (main thread)

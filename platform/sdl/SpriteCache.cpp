@@ -166,6 +166,7 @@ bool SpriteCache::Opaque(int id, const Raster* picture) const {
 
 void SpriteCache::BeginFrame(bool unlimited) {
     ++frame_;
+    retired_.clear();
     budget_ = unlimited ? std::numeric_limits<long>::max() : kFramePixels;
     exact_ = unlimited;
     if (frame_ % 60 == 0) Trim();
@@ -195,7 +196,7 @@ void SpriteCache::AddLevel(Entry& e, Level l) {
         auto old = std::min_element(e.levels.begin(), e.levels.end(),
                                     [](const Level& a, const Level& b) { return a.lastUsed < b.lastUsed; });
         bytes_ -= old->raster.bytes();
-        e.levels.erase(old);
+        Retire(e, old);
     }
     e.levels.push_back(std::move(l));
     // Eviction erases other sizes, possibly of this sprite, moving the new one down the
@@ -207,14 +208,15 @@ std::size_t SpriteCache::DropUnused(int& pictures) {
     const std::size_t before = bytes_;
     for (auto& e : entries_) {
         if (!e.svg) continue;  // a PNG's one picture is decoded at load and has no source kept
-        for (std::size_t i = 0; i < e.levels.size();) {
-            if (frame_ == 0 || e.levels[i].lastUsed < frame_) {
-                bytes_ -= e.levels[i].raster.bytes();
-                e.levels.erase(e.levels.begin() + long(i));
+        for (auto it = e.levels.begin(); it != e.levels.end();) {
+            auto next = std::next(it);
+            if (frame_ == 0 || it->lastUsed < frame_) {
+                bytes_ -= it->raster.bytes();
+                // Freed at the next frame: the list being painted may still point at it.
+                Retire(e, it);
                 ++pictures;
-            } else {
-                ++i;
             }
+            it = next;
         }
     }
     return before - bytes_;
@@ -225,15 +227,14 @@ void SpriteCache::Trim() {
     // sprite stays, and a sprite drawn again gets its exact size back at once.
     for (auto& e : entries_) {
         if (!e.svg) continue;
-        for (std::size_t i = 0; i < e.levels.size();) {
-            const Level& l = e.levels[i];
-            bool big = std::size_t(l.raster.width) * std::size_t(l.raster.height) > kKeepPixels;
-            if (big && l.lastUsed + kIdleFrames < frame_) {
-                bytes_ -= l.raster.bytes();
-                e.levels.erase(e.levels.begin() + long(i));
-            } else {
-                ++i;
+        for (auto it = e.levels.begin(); it != e.levels.end();) {
+            auto next = std::next(it);
+            bool big = std::size_t(it->raster.width) * std::size_t(it->raster.height) > kKeepPixels;
+            if (big && it->lastUsed + kIdleFrames < frame_) {
+                bytes_ -= it->raster.bytes();
+                Retire(e, it);
             }
+            it = next;
         }
     }
 }
@@ -288,15 +289,19 @@ void SpriteCache::Evict() {
     // Drop the least recently used sizes that were not drawn this frame.
     while (bytes_ > kMaxBytes * 3 / 4) {
         Entry* owner = nullptr;
-        std::size_t index = 0;
+        std::list<Level>::iterator index;
         std::uint64_t oldest = frame_;
         for (auto& e : entries_)
-            for (std::size_t i = 0; e.svg && i < e.levels.size(); ++i)
-                if (e.levels[i].lastUsed < oldest) oldest = e.levels[i].lastUsed, owner = &e, index = i;
+            for (auto it = e.levels.begin(); e.svg && it != e.levels.end(); ++it)
+                if (it->lastUsed < oldest) oldest = it->lastUsed, owner = &e, index = it;
         if (!owner) return;
-        bytes_ -= owner->levels[index].raster.bytes();
-        owner->levels.erase(owner->levels.begin() + long(index));
+        bytes_ -= index->raster.bytes();
+        Retire(*owner, index);
     }
+}
+
+void SpriteCache::Retire(Entry& e, std::list<Level>::iterator level) {
+    retired_.splice(retired_.end(), e.levels, level);
 }
 
 }  // namespace sw

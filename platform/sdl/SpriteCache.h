@@ -4,6 +4,7 @@
 // A file that is missing or cannot be read is logged once and draws nothing.
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -68,12 +69,15 @@ private:
         std::shared_ptr<const std::string> data;  // the SVG text, kept for re-rasterising
         std::uint64_t hash = 0;                   // of data, naming its pictures in the store
         Vec2 size;
-        std::vector<Level> levels;
+        // A list: a picture handed out stays where it is until the next frame, whatever
+        // sizes are made or dropped meanwhile (a frame's draw list refers to them).
+        std::list<Level> levels;
         bool asked = false;  // a size is being made off the frame
     };
     int Load(const std::string& path);
     bool Rasterise(Entry& e, float pxPerUnit, Level& out);
     void Evict();
+    void Retire(Entry& e, std::list<Level>::iterator level);
     void Adopt();
     void AddLevel(Entry& e, Level l);
     void Trim();
@@ -91,6 +95,7 @@ private:
     const PictureStore* store_ = nullptr;
     PictureMaker* maker_ = nullptr;
     std::vector<PictureMaker::Made> made_;  // kept for its memory
+    std::list<Level> retired_;              // dropped this frame, freed at the next
 };
 
 }  // namespace sw
