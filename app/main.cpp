@@ -7,9 +7,11 @@
 #include "app/Options.h"
 #include "app/Recording.h"
 #include "app/ReplayBackend.h"
+#include "app/StopSignal.h"
 #include "platform/Api.h"
 #include "platform/BackendFactory.h"
 #include "platform/Engine.h"
+#include "platform/SceneFiles.h"
 #include "platform/adnetworks/SimulatedAdSettings.h"
 
 int main(int argc, char** argv) {
@@ -20,9 +22,17 @@ int main(int argc, char** argv) {
         return 64;
     }
     if (opt.showHelp) {
-        std::fputs(UsageText(), stdout);
+        std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
+    if (opt.showVersion) {
+        std::printf("slimeworks %s\n", sw::App::Version().c_str());
+        return 0;
+    }
+    // Someone watching a windowed run through a pipe sees each line as it happens; headless
+    // runs write many lines and are read when they end.
+    if (!opt.headless) std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    StopSignal::Install();
     std::shared_ptr<Recording> replay;
     if (!opt.replay.empty()) {
         replay = std::make_shared<Recording>();
@@ -83,8 +93,21 @@ int main(int argc, char** argv) {
         return hooks.exitStatus();
     }
     if (engine.StopsAt(start)) return 0;
+    if (!sw::SceneFileExists(cfg.assetsDir, start)) {
+        std::string names;
+        for (const auto& n : sw::SceneFiles(cfg.assetsDir)) names += (names.empty() ? "" : ", ") + n;
+        std::fprintf(stderr,
+                     "slimeworks: content error: assets/scenes/%s.json: no such scene file (scenes: %s)\n",
+                     start.c_str(), names.empty() ? "none" : names.c_str());
+        return 2;
+    }
     engine.LoadSceneNow(start);
     while (!engine.quitRequested()) {
+        if (int sig = StopSignal::Raised()) {
+            engine.Log(std::string("ended by ") + StopSignal::Name(sig));
+            engine.Quit(0, "ended by a signal");
+            break;
+        }
         hooks.BeforeFrame();
         hooks.Step();
         hooks.AfterFrame();
