@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     engine.LoadSceneNow(start);
     while (!engine.quitRequested()) {
         if (int sig = StopSignal::Raised()) {
-            engine.Log(std::string("ended by ") + StopSignal::Name(sig));
+            // Said beside the log, not in it: a replay of the session has no signal to tell.
+            std::fprintf(stderr, "slimeworks: ended by %s\n", StopSignal::Name(sig));
             engine.Quit(0, "ended by a signal");
             break;
         }

@@ -27,8 +27,7 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(fds[1], 1);
-            int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 2);
+            ::dup2(fds[1], 2);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             if (window) ::setenv("SDL_VIDEODRIVER", "dummy", 1);
             std::vector<char*> argv{const_cast<char*>(SW_APP_PATH)};
@@ -106,7 +105,7 @@ struct SignalCase {
 class EndOnSignal : public ::testing::TestWithParam<SignalCase> {};
 
 // The log reaches a pipe line by line while the game runs, and SIGTERM ends the run through
-// its ordinary end: the last line says why, the status is 0, the preference file stands.
+// its ordinary end: standard error says why and the status is 0.
 TEST_P(EndOnSignal, SigtermEndsTheRunTheOrdinaryWay) {
     fs::path prefs = PrefsDir(GetParam().name);
     std::vector<std::string> args{"--scene", "mainmenu", "--prefs", prefs.string()};
@@ -122,7 +121,7 @@ TEST_P(EndOnSignal, SigtermEndsTheRunTheOrdinaryWay) {
     game.Signal(SIGTERM);
     ASSERT_TRUE(game.WaitExit(30)) << "still running after SIGTERM";
     EXPECT_EQ(game.status(), 0);
-    EXPECT_NE(game.text().find(" ended by SIGTERM\n"), std::string::npos) << game.text();
+    EXPECT_NE(game.text().find("slimeworks: ended by SIGTERM\n"), std::string::npos) << game.text();
     fs::remove_all(prefs);
 }
 

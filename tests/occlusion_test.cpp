@@ -49,6 +49,10 @@ struct Allowed {
     const char* why;
 };
 const Allowed kAllowed[] = {
+    {"Lotion", "Banner",
+     "the tip of a top-shelf bottle in step 1 reaches the banner's edge; moving the shelf "
+     "changes the recorded sessions in tests/fixtures/replay"},
+    {"ShavingFoam", "Banner", "as Lotion, its neighbour on the shelf"},
     {"*", "TaskRibbon", "step 1's task card is shown before the items can be taken and leaves first"},
     {"*", "Rotate",
      "the showcase's motion page spins a next button as a demo; the page covers the one below"},
