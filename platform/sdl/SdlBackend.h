@@ -47,6 +47,7 @@ public:
     void StopSound(int voice) override;
     bool IsPlaying(int voice) const override;
     void SetMuted(bool muted) override;
+    void SetSoundOff(bool off) override;
 
     void SetFullScreen(bool on) override;
     void SetOrientation(const std::string& orientation) override;
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<AudioMixer> audio_;
+    bool adMuted_ = false, soundOff_ = false;
     Canvas canvas_;
     bool windowAway_ = false;                 // unfocused or minimised (main thread)
     std::atomic<bool> lifecycleAway_{false};  // the system sent the app to the background
