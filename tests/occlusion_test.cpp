@@ -58,6 +58,9 @@ const Allowed kAllowed[] = {
      "the showcase's motion page spins a next button as a demo; the page covers the one below"},
 };
 
+// Seen though never touched: step 2's mixer shows its control panel while it stirs.
+const std::set<std::string> kMustSee = {"Mixer"};
+
 struct Rect {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     bool empty() const { return x1 <= x0 || y1 <= y0; }
@@ -213,7 +216,8 @@ std::vector<std::string> Check(sw::Engine& engine, Screen& screen) {
     std::vector<std::string> found;
     for (auto& [o, d] : screen.drawn()) {
         bool arrow = o->name().rfind("Arrow", 0) == 0;
-        bool must = d.text || pointed.count(o) || Touchable(*o) || arrow || Coverer(*o);
+        bool must =
+            d.text || pointed.count(o) || Touchable(*o) || arrow || Coverer(*o) || kMustSee.count(o->name());
         if (!must) continue;
         auto report = [&](const std::string& over, float share) {
             if (share <= kShare || IsAllowed(o->name(), over)) return;
