@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/WebGet.h"
 #include "platform/components/RawImage.h"
+#include "platform/components/SpriteRenderer.h"
 
 Links* LoadCp::Entry() const {
     cpManager* m = cpManager::instance;
@@ -59,10 +60,23 @@ sw::Routine LoadCp::GetTextureOnline() {
     if (!e) co_return;
     if (!r.ok) {
         sw::Log("cross-promotion: picture " + url + " not received (" + r.error + ")");
+        // Nothing is retried: the manager's request went first, this was the last one.
+        if (!e->CpTexture) ShowEmpty();
         co_return;
     }
     e->CpTexture = std::make_shared<const sw::Image>(std::move(r.picture));
     ShowPicture(*e);
+}
+
+void LoadCp::ShowEmpty() {
+    failed_ = true;
+    if (!Placeholder || EmptySprite.empty()) return;
+    if (auto* s = Placeholder->GetComponent<sw::SpriteRenderer>()) s->sprite = EmptySprite;
+}
+
+bool LoadCp::failed() const {
+    const Links* e = ready_ ? Entry() : nullptr;
+    return failed_ && !(e && e->CpTexture);
 }
 
 sw::Routine LoadCp::GetTextOnline() {
@@ -96,5 +110,7 @@ SW_COMPONENT(LoadCp) {
     t.field("CpID", &LoadCp::CpID)
         .required("YourRawImage", &LoadCp::YourRawImage)
         .field("link", &LoadCp::link)
+        .field("Placeholder", &LoadCp::Placeholder)
+        .field("EmptySprite", &LoadCp::EmptySprite)
         .method("OpenLink", &LoadCp::OpenLink);
 }

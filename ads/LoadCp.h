@@ -17,6 +17,10 @@ public:
     // that appears with the picture.
     sw::RawImage* YourRawImage = nullptr;
     std::string link;  // the entry's link as it was when the tile was created
+    // Optional: what stands in the tile's place until the picture comes, and the picture it
+    // changes to once the tile's own request has failed (no loading dots for ever).
+    sw::SceneObject* Placeholder = nullptr;
+    std::string EmptySprite;
 
     void Awake() override;
 
@@ -26,9 +30,13 @@ public:
 
     // Pixels a picture `units` world units wide covers on this screen: the size it is decoded to.
     static int PictureSide(float units);
+    // Every request for the tile's picture has failed: it stays empty.
+    bool failed() const;
 
 private:
     Links* Entry() const;  // nullptr (after a content error) without a manager or a valid CpID
     void ShowPicture(const Links& e);
+    void ShowEmpty();
     bool ready_ = false;
+    bool failed_ = false;
 };

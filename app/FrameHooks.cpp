@@ -133,6 +133,10 @@ void FrameHooks::AfterFrame() {
             engine_.Quit(5, reason_);
         } else {
             engine_.Log("screenshot " + opt_.screenshot);
+            // A headless run for a picture has nothing left to do once it is written.
+            bool more = opt_.maxSeconds > 0 || !opt_.until.empty() || opt_.autoplay || opt_.monkey > 0 ||
+                        replay_ || gallery_ || !opt_.record.empty();
+            if (opt_.headless && !more) engine_.Quit(0, "the screenshot is written");
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <clocale>
@@ -47,7 +48,51 @@ const char* UsageText() {
            "                  [--monkey N] [--frame-log FILE]\n"
            "                  [--ad-fill F] [--ad-failure F] [--ad-latency S] [--no-ads]\n"
            "                  [--ad-no-fill-for [admob:|video:]S] [--measure] [--gallery DIR]\n"
-           "                  [--record FILE] [--replay FILE] [--renderer cpu|gpu|auto] [--size WxH]\n";
+           "                  [--record FILE] [--replay FILE] [--renderer cpu|gpu|auto] [--size WxH]\n"
+           "                  [--help] [--version]\n";
+}
+
+std::string HelpText() {
+    // One line per option: what a newcomer needs to try it out.
+    static const char* const kLines[][2] = {
+        {"--headless", "no window, no audio device; fixed 1/60 s steps as fast as the CPU allows"},
+        {"--autoplay", "the built-in player plays through the game"},
+        {"--scene NAME", "start at scene NAME (assets/scenes/NAME.json)"},
+        {"--until NAME[#K]", "stop when scene NAME is asked for (the K-th time)"},
+        {"--max-seconds S", "stop after S seconds of frames"},
+        {"--screenshot FILE --at S", "write a PNG of the frame at game time S; headless, the run then ends"},
+        {"--seed N", "seed of the random source"},
+        {"--memory-mb N", "the total memory the device reports (below 1536: no ads)"},
+        {"--prefs DIR", "where the preference store lives"},
+        {"--assets DIR|FILE.zip", "where the content is read from: a folder or a zip archive"},
+        {"--cache DIR", "where pictures made once are kept between launches"},
+        {"--ca-bundle FILE", "the certificates (PEM) every web request trusts"},
+        {"--monkey N", "N random presses, drags, releases and back-key events"},
+        {"--frame-log FILE", "one line per frame: FRAME SCENE WORK_MS CPU_MS UPLOAD_BYTES DRAW_CALLS"},
+        {"--ad-fill F", "share of simulated ad loads that fill, 0 to 1"},
+        {"--ad-failure F", "share of simulated ad loads and shows that fail, 0 to 1"},
+        {"--ad-latency S", "seconds from an ad load request to its result"},
+        {"--no-ads", "the simulated networks fill nothing and show nothing"},
+        {"--ad-no-fill-for [admob:|video:]S", "no ad load fills for the first S seconds (repeatable)"},
+        {"--measure", "log memory and real time at every scene load"},
+        {"--gallery DIR", "play a round headless and take the pictures DIR/shots.txt lists"},
+        {"--record FILE", "write every input event with its frame, for a bug report"},
+        {"--replay FILE", "play a recording back headless"},
+        {"--renderer cpu|gpu|auto",
+         "the painter: the CPU compositor or the GPU (auto: the GPU on real hardware)"},
+        {"--size WxH", "the window's size (or the offscreen picture's)"},
+        {"--help, -h", "this text"},
+        {"--version", "the game's version"},
+    };
+    std::string text = UsageText();
+    text += "\noptions:\n";
+    for (auto& [name, meaning] : kLines) {
+        std::string line = "  ";
+        line += name;
+        line.resize(std::max<std::size_t>(line.size() + 2, 38), ' ');
+        text += line + meaning + "\n";
+    }
+    return text;
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -69,6 +114,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.autoplay = true;
         else if (a == "--help" || a == "-h")
             o.showHelp = true;
+        else if (a == "--version")
+            o.showVersion = true;
         else if (a == "--no-ads")
             o.noAds = true;
         else if (a == "--measure")

@@ -29,6 +29,7 @@ struct Options {
     std::string record;  // --record FILE: write every input event with its frame
     std::string replay;  // --replay FILE: play a recording back headless
     bool showHelp = false;
+    bool showVersion = false;
     bool measure = false;            // --measure: memory and real time at every scene load
     std::string gallery;             // --gallery DIR: the pictures DIR/shots.txt lists, and their index
     std::string renderer;            // --renderer cpu|gpu|auto (empty: auto, not named in the log)
@@ -38,3 +39,5 @@ struct Options {
 // Parses argv; on a bad option returns false with a one-line message in `error`.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 const char* UsageText();
+// The synopsis and a line for every option.
+std::string HelpText();

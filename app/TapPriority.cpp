@@ -37,6 +37,10 @@ constexpr Row kRows[] = {
     {"yes", 0},
     {"no", 0},
     {"home", 0},
+    // the player's settings: left as they are
+    {"sound", 0},
+    {"mute", 0},
+    {"music", 0},
 };
 
 }  // namespace

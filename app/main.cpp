@@ -7,10 +7,12 @@
 #include "app/Options.h"
 #include "app/Recording.h"
 #include "app/ReplayBackend.h"
+#include "app/StopSignal.h"
 #include "platform/Api.h"
 #include "platform/BackendFactory.h"
 #include "platform/ContentSource.h"
 #include "platform/Engine.h"
+#include "platform/SceneFiles.h"
 #include "platform/SdlMain.h"
 #include "platform/WebClient.h"
 #include "platform/adnetworks/SimulatedAdSettings.h"
@@ -24,9 +26,17 @@ int main(int argc, char** argv) {
         return 64;
     }
     if (opt.showHelp) {
-        std::fputs(UsageText(), stdout);
+        std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
+    if (opt.showVersion) {
+        std::printf("slimeworks %s\n", sw::App::Version().c_str());
+        return 0;
+    }
+    // Someone watching a windowed run through a pipe sees each line as it happens; headless
+    // runs write many lines and are read when they end.
+    if (!opt.headless) std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    StopSignal::Install();
     std::shared_ptr<Recording> replay;
     if (!opt.replay.empty()) {
         replay = std::make_shared<Recording>();
@@ -105,8 +115,22 @@ int main(int argc, char** argv) {
         return hooks.exitStatus();
     }
     if (engine.StopsAt(start)) return 0;
+    if (!sw::SceneFileExists(*content, start)) {
+        std::string names;
+        for (const auto& n : sw::SceneFiles(*content)) names += (names.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "slimeworks: content error: %s: no such scene file (scenes: %s)\n",
+                     content->Label("scenes/" + start + ".json").c_str(),
+                     names.empty() ? "none" : names.c_str());
+        return 2;
+    }
     engine.LoadSceneNow(start);
     while (!engine.quitRequested()) {
+        if (int sig = StopSignal::Raised()) {
+            // Said beside the log, not in it: a replay of the session has no signal to tell.
+            std::fprintf(stderr, "slimeworks: ended by %s\n", StopSignal::Name(sig));
+            engine.Quit(0, "ended by a signal");
+            break;
+        }
         hooks.BeforeFrame();
         hooks.Step();
         hooks.AfterFrame();

@@ -74,6 +74,9 @@ struct App {
     static const std::string& Version();
     static int GetPref(const std::string& key);
     static void SetPref(const std::string& key, int value);
+    // The player's sound switch: off silences every sound until it is switched on again (a
+    // full-screen ad's own muting comes on top and does not switch it back on).
+    static void SetSoundOn(bool on);
 };
 
 // Decides whether a link may be opened (the rule App::OpenURL applies).

@@ -73,6 +73,10 @@ const std::string& App::orientation() {
     return g_orientation;
 }
 
+void App::SetSoundOn(bool on) {
+    Engine::Get().backend().SetSoundOff(!on);
+}
+
 bool App::OpenURL(const std::string& url) {
     std::string why;
     if (!IsOpenableLink(url, &why)) {

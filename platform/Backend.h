@@ -40,6 +40,8 @@ public:
     virtual void StopSound(int /*voice*/) {}
     virtual bool IsPlaying(int /*voice*/) const { return false; }
     virtual void SetMuted(bool /*muted*/) {}
+    // The player switched the sound off (true) or on; independent of SetMuted.
+    virtual void SetSoundOff(bool /*off*/) {}
 
     virtual void SetFullScreen(bool /*on*/) {}
     virtual void SetOrientation(const std::string& /*orientation*/) {}

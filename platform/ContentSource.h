@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct SDL_RWops;
 
@@ -26,6 +27,9 @@ public:
     // ("no such file", ...). A damaged entry is also kept as the content's damage (below).
     Got Read(const std::string& name, std::string& out, std::size_t maxBytes, std::string& why) const;
     bool Exists(const std::string& name) const;
+    // The names of the files directly in `folder` ("scenes"), for messages that say what there
+    // is; empty where the kind cannot list (a device's package).
+    virtual std::vector<std::string> List(const std::string& folder) const = 0;
     // The entry's bytes as SDL_RWops (freed with SDL_RWclose); nullptr with `why` otherwise.
     SDL_RWops* OpenRW(const std::string& name, std::size_t maxBytes, std::string& why) const;
 

@@ -32,6 +32,16 @@ ContentSource::Got FolderContent::ReadEntry(const std::string& name, std::string
     return Got::Ok;
 }
 
+std::vector<std::string> FolderContent::List(const std::string& folder) const {
+    std::vector<std::string> names;
+    if (!SafeName(folder)) return names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(std::filesystem::path(folder_) / folder, ec), end;
+         !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+    return names;
+}
+
 bool FolderContent::HasEntry(const std::string& name) const {
     std::error_code ec;
     return std::filesystem::is_regular_file(std::filesystem::path(folder_) / name, ec);

@@ -18,6 +18,9 @@ protected:
                   std::string& why) const override;
     bool HasEntry(const std::string& name) const override;
 
+public:
+    std::vector<std::string> List(const std::string& folder) const override;
+
 private:
     std::string folder_;
 };

@@ -30,6 +30,11 @@ ContentSource::Got SdlFileContent::ReadEntry(const std::string& name, std::strin
     return got;
 }
 
+// SDL reads a package's files by name but cannot list them.
+std::vector<std::string> SdlFileContent::List(const std::string& /*folder*/) const {
+    return {};
+}
+
 bool SdlFileContent::HasEntry(const std::string& name) const {
     SDL_RWops* rw = SDL_RWFromFile(PathOf(name).c_str(), "rb");
     if (rw) SDL_RWclose(rw);

@@ -100,6 +100,22 @@ ContentSource::Got ZipContent::ReadEntry(const std::string& name, std::string& o
     return result;
 }
 
+std::vector<std::string> ZipContent::List(const std::string& folder) const {
+    std::vector<std::string> names;
+    const std::string dir = prefix_ + folder + "/";
+    std::lock_guard<std::mutex> lock(mutex_);
+    zip_int64_t n = zip_get_num_entries(zip_, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* entry = zip_get_name(zip_, zip_uint64_t(i), 0);
+        if (!entry) continue;
+        std::string e = entry;
+        if (e.size() > dir.size() && e.compare(0, dir.size(), dir) == 0 &&
+            e.find('/', dir.size()) == std::string::npos)
+            names.push_back(e.substr(dir.size()));
+    }
+    return names;
+}
+
 bool ZipContent::HasEntry(const std::string& name) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return zip_name_locate(zip_, (prefix_ + name).c_str(), 0) >= 0;

@@ -26,6 +26,9 @@ protected:
                   std::string& why) const override;
     bool HasEntry(const std::string& name) const override;
 
+public:
+    std::vector<std::string> List(const std::string& folder) const override;
+
 private:
     ZipContent(std::string archive, zip_t* zip, std::string prefix)
         : archive_(std::move(archive)), zip_(zip), prefix_(std::move(prefix)) {}

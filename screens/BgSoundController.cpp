@@ -2,11 +2,14 @@
 
 #include "platform/Registry.h"
 #include "platform/Singleton.h"
+#include "screens/SoundButton.h"
 
 BgSoundController* BgSoundController::instance = nullptr;
 
 void BgSoundController::Awake() {
     sw::ClaimInstance(instance, this);
+    // Made with the first scene: the player's sound switch holds from the first sound on.
+    SoundButton::ApplySaved();
 }
 
 void BgSoundController::OnDestroy() {

@@ -1,5 +1,6 @@
 #include "screens/mainmenu.h"
 
+#include "ads/CrossPromotion.h"
 #include "core/CreationSettings.h"
 #include "core/GameManager.h"
 #include "core/SceneTable.h"
@@ -23,7 +24,8 @@ void mainmenu::Awake() {
 
 void mainmenu::Update() {
     CreationSettings::LockOrientation();
-    if (sw::Input::BackKeyReleased() && GameManager::Instance().exit) {
+    // With the more-games panel open the back key only closes the panel.
+    if (sw::Input::BackKeyReleased() && GameManager::Instance().exit && !CrossPromotion::AnyPanelOpen()) {
         sw::SceneObject* pop = sw::FindObject("pop");
         // A slide-out still running would switch play and rate back on under the open popup.
         Tween::KillAll(pop);

@@ -346,7 +346,10 @@ TEST(Replay, ARunThatDiesStillEndsItsRecordingAndReplaysToWhereItDied) {
             "' 2>/dev/null & pid=$!; for i in $(seq 100); do [ -s '" + (s / "run.rec") +
             "' ] && break; sleep 0.1; done; sleep 0.5; kill -" + sig + " $pid; wait $pid";
         int raw = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) > 128) << "the run was not stopped by the signal";
+        // SIGTERM ends the run the ordinary way (status 0); the others kill it.
+        bool term = std::string(sig) == "TERM";
+        ASSERT_TRUE(WIFEXITED(raw) && (term ? WEXITSTATUS(raw) == 0 : WEXITSTATUS(raw) > 128))
+            << "the run was not stopped by the signal";
         std::vector<std::string> rec = Lines(ReadFile(s / "run.rec"));
         ASSERT_FALSE(rec.empty());
         EXPECT_EQ(rec.back().rfind("end ", 0), 0u) << rec.back();

@@ -143,7 +143,7 @@ TEST_F(WebTls, EveryRequestTrustsTheBundleGivenAndNothingElse) {
 }
 
 // The real main menu with its more-games panel open, its entries pointing at the test server.
-class MoreGamesPanel : public WebTls {
+class MoreGamesPanelTls : public WebTls {
 protected:
     std::string ContentCopy() {
         const fs::path copy = dir_ / "assets";
@@ -184,7 +184,7 @@ protected:
     }
 };
 
-TEST_F(MoreGamesPanel, FillsWithTheRightCaAndStaysEmptyWithOneClearLineWithAWrongOne) {
+TEST_F(MoreGamesPanelTls, FillsWithTheRightCaAndStaysEmptyWithOneClearLineWithAWrongOne) {
     for (bool right : {true, false}) {
         SCOPED_TRACE(right ? "right CA" : "wrong CA");
         Trusting trust(right ? right_.pem() : wrong_.pem(), "the CA bundle ca.pem");

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 
 #include "platform/ContentSource.h"
 #include "platform/components/AudioSource.h"
@@ -14,6 +16,21 @@ namespace sw {
 namespace {
 constexpr int kChannels = 32, kMaxChannels = 96;
 constexpr std::size_t kMaxSoundBytes = 32u << 20;
+
+void AlsaQuiet(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA prints its own errors to stderr before SDL gives up; our one
+// "no sound" line says all of it. SDL loads ALSA itself, so it is only looked up here.
+void SilenceAlsa() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!lib) return;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler")))
+            set(AlsaQuiet);
+    });
+}
 }  // namespace
 
 AudioMixer::AudioMixer(const ContentSource& content, LogFn log, ClockFn gameClock)
@@ -29,6 +46,7 @@ AudioMixer::~AudioMixer() {
 }
 
 bool AudioMixer::Open(std::string& why) {
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
         return false;
@@ -50,7 +68,7 @@ bool AudioMixer::OpenDevice() {
     Settle();
     std::string why;
     if (Open(why)) return true;
-    log_("no sound: " + why);
+    log_("no sound: the game plays without sound (" + why + ")");
     return false;
 }
 
@@ -68,7 +86,7 @@ void AudioMixer::OpenDeviceSoon() {
 void AudioMixer::Settle(bool log) const {
     if (!opener_.joinable()) return;
     opener_.join();
-    if (log && !openerWhy_.empty()) log_("no sound: " + openerWhy_);
+    if (log && !openerWhy_.empty()) log_("no sound: the game plays without sound (" + openerWhy_ + ")");
     openerWhy_.clear();
 }
 

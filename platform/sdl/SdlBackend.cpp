@@ -509,8 +509,14 @@ void SdlBackend::StopSound(int voice) {
 bool SdlBackend::IsPlaying(int voice) const {
     return audio_ && audio_->IsPlaying(voice);
 }
+void SdlBackend::SetSoundOff(bool off) {
+    soundOff_ = off;
+    if (audio_) audio_->SetMuted(adMuted_ || soundOff_);
+}
+
 void SdlBackend::SetMuted(bool muted) {
-    if (audio_) audio_->SetMuted(muted);
+    adMuted_ = muted;
+    if (audio_) audio_->SetMuted(adMuted_ || soundOff_);
 }
 
 void SdlBackend::SetFullScreen(bool on) {

@@ -49,6 +49,7 @@ public:
     void StopSound(int voice) override;
     bool IsPlaying(int voice) const override;
     void SetMuted(bool muted) override;
+    void SetSoundOff(bool off) override;
 
     void SetFullScreen(bool on) override;
     void SetOrientation(const std::string& orientation) override;
@@ -99,6 +100,7 @@ private:
     long long uploaded_ = 0;
     int drawCalls_ = 0;
     std::unique_ptr<AudioMixer> audio_;
+    bool adMuted_ = false, soundOff_ = false;
     Canvas canvas_;
     bool windowAway_ = false;                  // unfocused or minimised (main thread)
     std::unique_ptr<AppLifecycle> lifecycle_;  // what the system says about the app's life
