@@ -11,5 +11,9 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config CACHE FILEPATH "pkg-config of the target")
 
+# The programs' root is / itself: the :arm64 libraries are installed there, beside the loader
+# of the same libc. The cross compiler's own copy under /usr/aarch64-linux-gnu may be an older
+# libc, and its loader with the newer libc.so corrupts the list of thread stacks (the first
+# thread a program starts never returns).
 find_program(SW_QEMU qemu-aarch64-static REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${SW_QEMU} -L /usr/aarch64-linux-gnu)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${SW_QEMU} -L /)
