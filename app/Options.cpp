@@ -160,7 +160,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (!o.assets.empty() && !std::filesystem::is_directory(o.assets)) {
+    std::error_code unreadable;  // a name too long or not searchable: no folder either
+    if (!o.assets.empty() && !std::filesystem::is_directory(o.assets, unreadable)) {
         error = "--assets: no content folder \"" + o.assets + "\"";
         return false;
     }
