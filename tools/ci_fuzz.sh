@@ -2,12 +2,14 @@
 # The fuzz stage of CI (fuzz/README.md): builds every fuzz/NAME_fuzz.cpp with clang, libFuzzer
 # and AddressSanitizer, and runs each for a bounded time from its seeds in fuzz/corpus/NAME/.
 # A crash, leak, timeout or a target without seeds fails the stage. Run from the repository
-# root, as root. SW_FUZZ_SECONDS sets each target's time (default 25).
+# root, as root. SW_FUZZ_SECONDS sets each target's time (default 25), SW_FUZZ_SEED libFuzzer's
+# seed (default 1, so that a run can be repeated).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
 seconds=${SW_FUZZ_SECONDS:-25}
-build=build-fuzz
+seed=${SW_FUZZ_SEED:-1}
+build=${SW_FUZZ_BUILD:-build-fuzz}
 
 if [ "${SW_FUZZ_SKIP_INSTALL:-0}" != 1 ]; then
   apt-get install -y --no-install-recommends clang libclang-rt-14-dev
@@ -38,7 +40,7 @@ for src in "${targets[@]}"; do
   opts=()
   [ -f "fuzz/$target.options" ] && read -r -a opts <"fuzz/$target.options"
   echo "fuzz: $target for ${seconds} s from $(ls "$seeds" | wc -l) seeds"
-  if "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "$build/fuzz/$target" -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$name-" "${opts[@]}" "$scratch" "$seeds" >"$build/$name.log" 2>&1; then
     passed=$((passed + 1))
     grep -E '^stat::number_of_executed_units' "$build/$name.log" || true
