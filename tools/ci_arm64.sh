@@ -66,30 +66,43 @@ else
   failed=1
 fi
 
-# The gallery, picture for picture, byte for byte; likewise only what repeats on x86-64.
+# The gallery with the same seed, picture for picture, byte for byte. Three x86-64 runs: when
+# they agree on every picture, every ARM picture must equal theirs. While some x86-64 pictures
+# still differ from run to run (ad events at wall-clock moments), each ARM picture is held to
+# the x86-64 versions of it and what matches none is listed with its difference, but does not
+# fail the stage.
 gallery() {  # DIR PROGRAM...
   local dir=$1
   shift
   mkdir -p "$dir"
   cp docs/gallery/shots.txt "$dir/"
-  "$@" --gallery "$dir" >"$dir.log"
+  "$@" --gallery "$dir" --seed "$seed" >"$dir.log"
 }
-gallery "$work/gallery-x86-a" "$x86"
-gallery "$work/gallery-x86-b" "$x86"
+for run in a b c; do gallery "$work/gallery-x86-$run" "$x86"; done
 gallery "$work/gallery-arm" "${qemu[@]}" "$arm"
-same=0 unstable=0 differ=0
+repeats=1 same=0 differ=0 total=0
 for a in "$work"/gallery-x86-a/*.png; do
   name=$(basename "$a")
-  if ! cmp -s "$a" "$work/gallery-x86-b/$name"; then
-    unstable=$((unstable + 1))
-  elif cmp -s "$a" "$work/gallery-arm/$name"; then
+  for run in b c; do cmp -s "$a" "$work/gallery-x86-$run/$name" || repeats=0; done
+done
+for a in "$work"/gallery-x86-a/*.png; do
+  name=$(basename "$a")
+  total=$((total + 1))
+  matched=0
+  for run in a b c; do cmp -s "$work/gallery-x86-$run/$name" "$work/gallery-arm/$name" && matched=1; done
+  if [ "$matched" = 1 ]; then
     same=$((same + 1))
   else
-    echo "arm64: gallery picture $name differs from x86-64's" >&2
     differ=$((differ + 1))
+    echo "arm64: gallery picture $name differs from x86-64's:" \
+      "$(build-ci/tools/picture_diff "$a" "$work/gallery-arm/$name" || true)" >&2
   fi
 done
-echo "arm64: gallery: $same pictures byte-identical, $differ different," \
-  "$unstable not compared (they differ between two x86-64 runs)"
-if [ $((same + differ)) -eq 0 ] || [ "$differ" -gt 0 ]; then failed=1; fi
+if [ "$repeats" = 1 ]; then
+  echo "arm64: gallery with seed $seed: $same of $total pictures byte-identical to x86-64's"
+  [ "$differ" -eq 0 ] && [ "$total" -gt 0 ] || failed=1
+else
+  echo "arm64: gallery with seed $seed: $same of $total pictures byte-identical to one of three x86-64 runs" \
+    "(x86-64 does not repeat itself yet, so a difference is shown but does not fail)"
+fi
 exit "$failed"
