@@ -232,13 +232,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         std::string tail = o.assets.size() > 4 ? o.assets.substr(o.assets.size() - 4) : "";
         for (auto& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
         const bool zip = tail == ".zip";
-        if (zip ? !std::filesystem::is_regular_file(o.assets) : !std::filesystem::is_directory(o.assets)) {
+        std::error_code unreadable;  // a name too long or not searchable: no content either
+        if (zip ? !std::filesystem::is_regular_file(o.assets, unreadable)
+                : !std::filesystem::is_directory(o.assets, unreadable)) {
             error =
                 std::string("--assets: no content ") + (zip ? "archive" : "folder") + " \"" + o.assets + "\"";
             return false;
         }
     }
-    if (!o.caBundle.empty() && !std::filesystem::is_regular_file(o.caBundle)) {
+    std::error_code unreadable;
+    if (!o.caBundle.empty() && !std::filesystem::is_regular_file(o.caBundle, unreadable)) {
         error = "--ca-bundle: no file \"" + o.caBundle + "\"";
         return false;
     }

@@ -38,19 +38,30 @@ static float Wrap360(float a) {
     return a;
 }
 
+namespace {
+// asin and atan2 through their double forms, which give the same bits on every CPU; the float
+// forms differ in the last bit between x86-64 and ARM, and so would the pictures.
+float Asin(float v) {
+    return float(std::asin(double(v)));
+}
+float Atan2(float y, float x) {
+    return float(std::atan2(double(y), double(x)));
+}
+}  // namespace
+
 Vec3 Quat::euler() const {
     // Inverse of Euler(): R = Ry * Rx * Rz.
     float sx = 2.0f * (w * x - y * z);
     sx = std::clamp(sx, -1.0f, 1.0f);
     float ax, ay, az;
     if (std::fabs(sx) > 0.99999f) {
-        ax = std::asin(sx);
-        ay = std::atan2(2.0f * (w * y - x * z), 1.0f - 2.0f * (y * y + z * z));
+        ax = Asin(sx);
+        ay = Atan2(2.0f * (w * y - x * z), 1.0f - 2.0f * (y * y + z * z));
         az = 0;
     } else {
-        ax = std::asin(sx);
-        ay = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
-        az = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+        ax = Asin(sx);
+        ay = Atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+        az = Atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
     }
     return {Wrap360(ax * kRad2Deg), Wrap360(ay * kRad2Deg), Wrap360(az * kRad2Deg)};
 }

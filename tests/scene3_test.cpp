@@ -532,9 +532,10 @@ bool Padlock(const std::vector<int>& p) {
 TEST(Scene3App, AColourUnlockedByAWatchedVideoIsStillOpenAfterARestart) {
     std::string dir = PrefsDir("unlock");
     std::string shot = dir + "/after_unlock.png";
+    // One seed for both launches: the stars that drift over the locks are random.
     swtest::AppOutcome first = swtest::RunApp(
-        "--headless --autoplay --scene scene3 --until scene4 --max-seconds 200 --screenshot '" + shot +
-            "' --at 8.6",
+        "--headless --autoplay --scene scene3 --until scene4 --max-seconds 200 --seed 3 --screenshot '" +
+            shot + "' --at 8.6",
         dir);
     ASSERT_EQ(first.status, 0) << first.err;
     std::vector<std::string> taps = Taps(first);
@@ -554,8 +555,8 @@ TEST(Scene3App, AColourUnlockedByAWatchedVideoIsStillOpenAfterARestart) {
 
     std::string shot2 = dir + "/second_start.png";
     swtest::AppOutcome second = swtest::RunApp(
-        "--headless --autoplay --scene scene3 --until scene4 --max-seconds 200 --screenshot '" + shot2 +
-            "' --at 2",
+        "--headless --autoplay --scene scene3 --until scene4 --max-seconds 200 --seed 3 --screenshot '" +
+            shot2 + "' --at 2",
         dir);
     ASSERT_EQ(second.status, 0) << second.err;
     taps = Taps(second);

@@ -4,10 +4,7 @@
 #include <cmath>
 
 #include "platform/render/CanvasReference.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/render/Simd.h"
 
 namespace sw {
 
@@ -47,7 +44,7 @@ inline std::uint32_t Mix(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
 template <bool kSimd>
 inline std::uint32_t Bilinear(const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t fx,
                               std::uint32_t fy) {
-#if defined(__SSE2__)
+#if SW_SIMD
     if constexpr (kSimd) {
         const __m128i zero = _mm_setzero_si128();
         __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
@@ -66,7 +63,7 @@ inline std::uint32_t Bilinear(const std::uint32_t* r0, const std::uint32_t* r1, 
     return Mix(Mix(r0[0], r1[0], fy), Mix(r0[1], r1[1], fy), fx);
 }
 
-#if defined(__SSE2__)
+#if SW_SIMD
 // d * (255 - alpha of s) / 255, rounded, for four opaque-destination pixels: what Over adds s to.
 inline __m128i Faded(__m128i d, __m128i s) {
     const __m128i zero = _mm_setzero_si128();
@@ -117,7 +114,7 @@ inline __m128i TintLanes(const Tint& t) {
 template <bool kSimd>
 void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n) {
     int i = 0;
-#if defined(__SSE2__)
+#if SW_SIMD
     if constexpr (kSimd) {
         const __m128i zero = _mm_setzero_si128();
         const __m128i full = _mm_set1_epi32(255);
@@ -141,7 +138,7 @@ void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n) {
 // most of a sprite's rows, and all of a background's.
 void BlendRuns(std::uint32_t* d, const std::uint32_t* s, int n) {
     int i = 0;
-#if defined(__SSE2__)
+#if SW_SIMD
     const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
     for (; i + 16 <= n; i += 16) {
         const auto* sv = reinterpret_cast<const __m128i*>(s + i);
@@ -167,7 +164,7 @@ void BlendRuns(std::uint32_t* d, const std::uint32_t* s, int n) {
 template <bool kSimd>
 void TintRow(std::uint32_t* d, const std::uint32_t* s, int n, const Tint& tint) {
     int i = 0;
-#if defined(__SSE2__)
+#if SW_SIMD
     if constexpr (kSimd) {
         const __m128i t16 = TintLanes(tint);
         for (; i + 4 <= n; i += 4) {
@@ -333,7 +330,7 @@ void Canvas::DrawImage(const Raster& img, const SourceRect& src, const Affine2& 
 
 namespace {
 
-#if defined(__SSE2__)
+#if SW_SIMD
 constexpr bool kSimdHelpers = true;
 #else
 constexpr bool kSimdHelpers = false;
@@ -391,7 +388,7 @@ void SamplePixels(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t
     }
 }
 
-#if defined(__SSE2__)
+#if SW_SIMD
 // a + floor((b - a) * f / 256) = floor((a * (256 - f) + b * f) / 256) in 16-bit lanes; f128 = f * 128.
 inline __m128i Lerp(__m128i a, __m128i b, __m128i f128) {
     const __m128i diff = _mm_sub_epi16(b, a);
@@ -458,7 +455,7 @@ inline void SampleFour(const Span& s, const std::uint32_t* base, std::size_t w, 
 // picture's edges one at a time.
 void SampleSpan(const Span& s, std::uint32_t* dst, int x, int xb, std::int32_t U, std::int32_t V,
                 std::int32_t dU, std::int32_t dV) {
-#if defined(__SSE2__)
+#if SW_SIMD
     // Texel columns and rows go through 16-bit lanes.
     if (s.img.width < 32768 && s.img.height < 32768) {
         const __m128i tint16 = TintLanes(s.tint);

@@ -6,9 +6,7 @@
 #include <limits>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/render/Simd.h"
 
 namespace sw {
 
@@ -42,16 +40,16 @@ Color LitVertexColor(Vec3 n, Color base, float gloss) {
 namespace {
 
 // Whether every sample of the box already holds a colour (nothing painted is 0).
-bool AllPainted(const Raster& layer, int x0, int x1, int y0, int y1) {
+bool AllPainted(const Raster& layer, int x0, int x1, int y0, int y1, bool vector) {
     if (y1 < y0 || x1 < x0) return true;
     // A triangle of the rim mostly sticks out past a corner of its box: look there first.
     if (!layer.row(y0)[x0] || !layer.row(y0)[x1] || !layer.row(y1)[x0] || !layer.row(y1)[x1]) return false;
     for (int y = y0; y <= y1; ++y) {
         const std::uint32_t* row = layer.row(y);
         int x = x0;
-#if defined(__SSE2__)
+#if SW_SIMD
         const __m128i zero = _mm_setzero_si128();
-        for (; x + 3 <= x1; x += 4)
+        for (; vector && x + 3 <= x1; x += 4)
             if (_mm_movemask_epi8(
                     _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), zero)))
                 return false;
@@ -64,7 +62,7 @@ bool AllPainted(const Raster& layer, int x0, int x1, int y0, int y1) {
 
 }  // namespace
 
-#if defined(__SSE2__)
+#if SW_SIMD
 namespace {
 
 // Four rows of a face at once, four samples of each at a time, so that the rows' colour sums
@@ -121,8 +119,9 @@ void MeshPainter::Fill(const Corner& a, const Corner& b, const Corner& c, bool i
     int x1 = std::min(layer_.width - 1, int(std::ceil(std::max({ax, bx, cx}))));
     int y0, y1;
     SampleRows(ay, by, cy, rows_, y0, y1);
-    y0 = std::max(y0, top_), y1 = std::min(y1, bottom_);                  // the band's rows of it
-    if (ink && AllPainted(layer_, x0, x1, y0 - top_, y1 - top_)) return;  // wholly under the lit faces
+    y0 = std::max(y0, top_), y1 = std::min(y1, bottom_);  // the band's rows of it
+    if (ink && AllPainted(layer_, x0, x1, y0 - top_, y1 - top_, !plain_))
+        return;  // wholly under the lit faces
     float inv = 1.0f / area;
     // Barycentric weights, and so the colour, step by a constant per pixel along a row.
     float d0x = -(cy - by) * inv, d1x = -(ay - cy) * inv, d2x = -d0x - d1x;
@@ -132,83 +131,88 @@ void MeshPainter::Fill(const Corner& a, const Corner& b, const Corner& c, bool i
     float dbx = cb[0] * d0x + cb[1] * d1x + cb[2] * d2x;
     float px = float(x0) + 0.5f;
 
-#if defined(__SSE2__)
-    // Four rows at a time, one per lane, each worked out with the same steps as a row alone.
-    const __m128 sign = _mm_set1_ps(-0.0f), eps = _mm_set1_ps(1e-4f);
-    const __m128 vbx = _mm_set1_ps(bx - px), vcx = _mm_set1_ps(cx - px), vax = _mm_set1_ps(ax - px);
-    const __m128 vay = _mm_set1_ps(ay), vby = _mm_set1_ps(by), vcy = _mm_set1_ps(cy), vinv = _mm_set1_ps(inv);
-    const float dx[3] = {d0x, d1x, d2x};
-    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0), left = _mm_set1_epi32(x0);
-    const __m128i laneRows = _mm_set_epi32(3 * layer_.width, 2 * layer_.width, layer_.width, 0);
-    // Lit rows start from their first sample's weights, blended as the colour of that sample.
-    const __m128 vd0 = _mm_set1_ps(d0x), vd1 = _mm_set1_ps(d1x), vd2 = _mm_set1_ps(d2x);
-    const __m128 r0 = _mm_set1_ps(cr[0]), r1 = _mm_set1_ps(cr[1]), r2 = _mm_set1_ps(cr[2]);
-    const __m128 g0 = _mm_set1_ps(cg[0]), g1 = _mm_set1_ps(cg[1]), g2 = _mm_set1_ps(cg[2]);
-    const __m128 b0 = _mm_set1_ps(cb[0]), b1 = _mm_set1_ps(cb[1]), b2 = _mm_set1_ps(cb[2]);
-    const __m128 half = _mm_set1_ps(0.5f), opaque = _mm_set1_ps(255.0f);
-    const __m128 dv = _mm_set_ps(0, drx, dgx, dbx);
-    for (int y = y0; y <= y1; y += 4) {
-        __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y), lanes)), _mm_set1_ps(0.5f));
-        __m128 w[3];
-        w[0] = _mm_mul_ps(
-            _mm_sub_ps(_mm_mul_ps(vbx, _mm_sub_ps(vcy, py)), _mm_mul_ps(_mm_sub_ps(vby, py), vcx)), vinv);
-        w[1] = _mm_mul_ps(
-            _mm_sub_ps(_mm_mul_ps(vcx, _mm_sub_ps(vay, py)), _mm_mul_ps(_mm_sub_ps(vcy, py), vax)), vinv);
-        w[2] = _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(1.0f), w[0]), w[1]);
-        // The samples of each row inside all three edges, solved from the weights' slopes.
-        __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(float(x1 - x0));
-        for (int e = 0; e < 3; ++e) {
-            float d = dx[e];
-            if (d > 1e-12f)
-                lo = _mm_max_ps(lo, _mm_sub_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
-            else if (d < -1e-12f)
-                hi = _mm_min_ps(hi, _mm_add_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
-            else
-                hi = _mm_or_ps(_mm_andnot_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), hi),
-                               _mm_and_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), _mm_set1_ps(-1.0f)));
+#if SW_SIMD
+    if (!plain_) {
+        // Four rows at a time, one per lane, each worked out with the same steps as a row alone.
+        const __m128 sign = _mm_set1_ps(-0.0f), eps = _mm_set1_ps(1e-4f);
+        const __m128 vbx = _mm_set1_ps(bx - px), vcx = _mm_set1_ps(cx - px), vax = _mm_set1_ps(ax - px);
+        const __m128 vay = _mm_set1_ps(ay), vby = _mm_set1_ps(by), vcy = _mm_set1_ps(cy),
+                     vinv = _mm_set1_ps(inv);
+        const float dx[3] = {d0x, d1x, d2x};
+        const __m128i lanes = _mm_set_epi32(3, 2, 1, 0), left = _mm_set1_epi32(x0);
+        const __m128i laneRows = _mm_set_epi32(3 * layer_.width, 2 * layer_.width, layer_.width, 0);
+        // Lit rows start from their first sample's weights, blended as the colour of that sample.
+        const __m128 vd0 = _mm_set1_ps(d0x), vd1 = _mm_set1_ps(d1x), vd2 = _mm_set1_ps(d2x);
+        const __m128 r0 = _mm_set1_ps(cr[0]), r1 = _mm_set1_ps(cr[1]), r2 = _mm_set1_ps(cr[2]);
+        const __m128 g0 = _mm_set1_ps(cg[0]), g1 = _mm_set1_ps(cg[1]), g2 = _mm_set1_ps(cg[2]);
+        const __m128 b0 = _mm_set1_ps(cb[0]), b1 = _mm_set1_ps(cb[1]), b2 = _mm_set1_ps(cb[2]);
+        const __m128 half = _mm_set1_ps(0.5f), opaque = _mm_set1_ps(255.0f);
+        const __m128 dv = _mm_set_ps(0, drx, dgx, dbx);
+        for (int y = y0; y <= y1; y += 4) {
+            __m128 py =
+                _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y), lanes)), _mm_set1_ps(0.5f));
+            __m128 w[3];
+            w[0] = _mm_mul_ps(
+                _mm_sub_ps(_mm_mul_ps(vbx, _mm_sub_ps(vcy, py)), _mm_mul_ps(_mm_sub_ps(vby, py), vcx)), vinv);
+            w[1] = _mm_mul_ps(
+                _mm_sub_ps(_mm_mul_ps(vcx, _mm_sub_ps(vay, py)), _mm_mul_ps(_mm_sub_ps(vcy, py), vax)), vinv);
+            w[2] = _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(1.0f), w[0]), w[1]);
+            // The samples of each row inside all three edges, solved from the weights' slopes.
+            __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(float(x1 - x0));
+            for (int e = 0; e < 3; ++e) {
+                float d = dx[e];
+                if (d > 1e-12f)
+                    lo = _mm_max_ps(lo, _mm_sub_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
+                else if (d < -1e-12f)
+                    hi = _mm_min_ps(hi, _mm_add_ps(_mm_div_ps(_mm_xor_ps(w[e], sign), _mm_set1_ps(d)), eps));
+                else
+                    hi = _mm_or_ps(_mm_andnot_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), hi),
+                                   _mm_and_ps(_mm_cmplt_ps(w[e], _mm_setzero_ps()), _mm_set1_ps(-1.0f)));
+            }
+            __m128i kept = _mm_castps_si128(_mm_cmple_ps(lo, hi));
+            if (!_mm_movemask_ps(_mm_castsi128_ps(kept))) continue;
+            // Both ends are at least 0 where a row is kept: ceil and floor by truncating.
+            __m128i lt = _mm_cvttps_epi32(lo);
+            __m128i from = _mm_sub_epi32(lt, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(lt), lo)));
+            __m128i to = _mm_cvttps_epi32(hi);
+            // Rows kept, with a sample between their ends, and on the face.
+            __m128i paint = _mm_andnot_si128(_mm_cmpgt_epi32(from, to), kept);
+            paint = _mm_and_si128(paint, _mm_cmplt_epi32(lanes, _mm_set1_epi32(y1 - y + 1)));
+            int rows = _mm_movemask_ps(_mm_castsi128_ps(paint));
+            if (!rows) continue;
+            __m128i xa = _mm_add_epi32(from, left), xb = _mm_add_epi32(to, left);
+            // The samples painted on each row (the lists have room for four rows from the last on).
+            __m128i* lows = reinterpret_cast<__m128i*>(rowLo_.data() + (y - top_));
+            __m128i* highs = reinterpret_cast<__m128i*>(rowHi_.data() + (y - top_));
+            __m128i lowNow = _mm_loadu_si128(lows), highNow = _mm_loadu_si128(highs);
+            _mm_storeu_si128(lows, Pick(_mm_and_si128(paint, _mm_cmplt_epi32(xa, lowNow)), xa, lowNow));
+            _mm_storeu_si128(highs, Pick(_mm_and_si128(paint, _mm_cmpgt_epi32(xb, highNow)), xb, highNow));
+            // Where each row's samples start in the layer, and how many; nothing for rows not painted.
+            alignas(16) std::int32_t at[4], n[4];
+            __m128i rowAt = _mm_add_epi32(_mm_set1_epi32((y - top_) * layer_.width), laneRows);
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(paint, _mm_add_epi32(rowAt, xa)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(n),
+                            _mm_and_si128(paint, _mm_sub_epi32(_mm_sub_epi32(xb, xa), _mm_set1_epi32(-1))));
+            if (ink) {
+                PaintRows<true>(layer_.pixels.data(), at, n, nullptr, dv);
+                continue;
+            }
+            // Lit colours are within 0..1, so blends of them stay in range but for rounding.
+            __m128 k = _mm_cvtepi32_ps(from);
+            __m128 u0 = _mm_add_ps(w[0], _mm_mul_ps(vd0, k)), u1 = _mm_add_ps(w[1], _mm_mul_ps(vd1, k)),
+                   u2 = _mm_add_ps(w[2], _mm_mul_ps(vd2, k));
+            auto blend = [&](__m128 c0, __m128 c1, __m128 c2) {
+                return _mm_add_ps(
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, u0), _mm_mul_ps(c1, u1)), _mm_mul_ps(c2, u2)), half);
+            };
+            // Each row's first sample: blue, green, red and alpha side by side.
+            __m128 first[4] = {blend(b0, b1, b2), blend(g0, g1, g2), blend(r0, r1, r2), opaque};
+            _MM_TRANSPOSE4_PS(first[0], first[1], first[2], first[3]);
+            PaintRows<false>(layer_.pixels.data(), at, n, first, dv);
         }
-        __m128i kept = _mm_castps_si128(_mm_cmple_ps(lo, hi));
-        if (!_mm_movemask_ps(_mm_castsi128_ps(kept))) continue;
-        // Both ends are at least 0 where a row is kept: ceil and floor by truncating.
-        __m128i lt = _mm_cvttps_epi32(lo);
-        __m128i from = _mm_sub_epi32(lt, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(lt), lo)));
-        __m128i to = _mm_cvttps_epi32(hi);
-        // Rows kept, with a sample between their ends, and on the face.
-        __m128i paint = _mm_andnot_si128(_mm_cmpgt_epi32(from, to), kept);
-        paint = _mm_and_si128(paint, _mm_cmplt_epi32(lanes, _mm_set1_epi32(y1 - y + 1)));
-        int rows = _mm_movemask_ps(_mm_castsi128_ps(paint));
-        if (!rows) continue;
-        __m128i xa = _mm_add_epi32(from, left), xb = _mm_add_epi32(to, left);
-        // The samples painted on each row (the lists have room for four rows from the last on).
-        __m128i* lows = reinterpret_cast<__m128i*>(rowLo_.data() + (y - top_));
-        __m128i* highs = reinterpret_cast<__m128i*>(rowHi_.data() + (y - top_));
-        __m128i lowNow = _mm_loadu_si128(lows), highNow = _mm_loadu_si128(highs);
-        _mm_storeu_si128(lows, Pick(_mm_and_si128(paint, _mm_cmplt_epi32(xa, lowNow)), xa, lowNow));
-        _mm_storeu_si128(highs, Pick(_mm_and_si128(paint, _mm_cmpgt_epi32(xb, highNow)), xb, highNow));
-        // Where each row's samples start in the layer, and how many; nothing for rows not painted.
-        alignas(16) std::int32_t at[4], n[4];
-        __m128i rowAt = _mm_add_epi32(_mm_set1_epi32((y - top_) * layer_.width), laneRows);
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(paint, _mm_add_epi32(rowAt, xa)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(n),
-                        _mm_and_si128(paint, _mm_sub_epi32(_mm_sub_epi32(xb, xa), _mm_set1_epi32(-1))));
-        if (ink) {
-            PaintRows<true>(layer_.pixels.data(), at, n, nullptr, dv);
-            continue;
-        }
-        // Lit colours are within 0..1, so blends of them stay in range but for rounding.
-        __m128 k = _mm_cvtepi32_ps(from);
-        __m128 u0 = _mm_add_ps(w[0], _mm_mul_ps(vd0, k)), u1 = _mm_add_ps(w[1], _mm_mul_ps(vd1, k)),
-               u2 = _mm_add_ps(w[2], _mm_mul_ps(vd2, k));
-        auto blend = [&](__m128 c0, __m128 c1, __m128 c2) {
-            return _mm_add_ps(
-                _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, u0), _mm_mul_ps(c1, u1)), _mm_mul_ps(c2, u2)), half);
-        };
-        // Each row's first sample: blue, green, red and alpha side by side.
-        __m128 first[4] = {blend(b0, b1, b2), blend(g0, g1, g2), blend(r0, r1, r2), opaque};
-        _MM_TRANSPOSE4_PS(first[0], first[1], first[2], first[3]);
-        PaintRows<false>(layer_.pixels.data(), at, n, first, dv);
+        return;
     }
-#else
+#endif
     // Paints samples xa..xb of row y, the weights being those of sample x0.
     auto span = [&](int y, int xa, int xb, float w0, float w1, float w2) {
         std::uint32_t* row = layer_.row(y - top_);
@@ -252,7 +256,6 @@ void MeshPainter::Fill(const Corner& a, const Corner& b, const Corner& c, bool i
         if (xb < xa) continue;
         span(y, x0 + xa, x0 + xb, w0, w1, w2);
     }
-#endif
 }
 
 void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& at, Color base, float gloss,
@@ -409,13 +412,13 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
             std::fill(out, out + xa, 0u);
             std::fill(out + xb + 1, out + w, 0u);
             int x = xa;
-#if defined(__SSE2__)
+#if SW_SIMD
             static_assert(kSuper == 2, "the vector filter averages 2 x 2 samples");
             const std::uint32_t* in0 = layer_.row(int(j0));
             const std::uint32_t* in1 = layer_.row(int(j0) + 1);
             // Two pixels at a time: the rows added, then each pixel's two columns, then / 4.
             const __m128i zero = _mm_setzero_si128();
-            for (; x + 1 <= xb; x += 2) {
+            for (; !plain_ && x + 1 <= xb; x += 2) {
                 __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in0 + x * 2));
                 __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in1 + x * 2));
                 __m128i lo16 = _mm_add_epi16(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));

@@ -27,6 +27,7 @@ public:
                float outlinePx);
 
 private:
+    friend class MeshPainterReference;
     struct V {
         float x, y, z;
         Color c;
@@ -80,6 +81,7 @@ private:
     std::vector<Painted> painted_;
     std::uint64_t clock_ = 0;
     float offX_ = 0, offY_ = 0;
+    bool plain_ = false;  // plain C++ only: what the vector routines are held to
 };
 
 }  // namespace sw

@@ -65,8 +65,21 @@ private:
     const ContentSource& content_;
     LogFn log_;
     std::unordered_map<std::string, Face> faces_;
-    // Looked up by views of the label's own strings, so a frame builds no key strings.
-    std::map<Key, Slot, std::less<>> pictures_;
+    // Looked up by views of the label's own strings, so a frame builds no key strings. Both
+    // sides are compared as views: clang cannot compare a tuple of strings with one of views.
+    struct KeyOrder {
+        using is_transparent = void;
+        using View = std::tuple<std::string_view, std::string_view, int, int, int>;
+        static View AsView(const Key& k) {
+            return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k)};
+        }
+        static const View& AsView(const View& v) { return v; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return AsView(a) < AsView(b);
+        }
+    };
+    std::map<Key, Slot, KeyOrder> pictures_;
     std::list<Key> ages_;  // most recent first
     std::size_t bytes_ = 0;
     int picturesMade_ = 0;

@@ -6,7 +6,7 @@ function(sw_cli_test name status)
   cmake_parse_arguments(T "" "STDOUT;STDERR;LINES" "ARGS" ${ARGN})
   # add_test would split a list: hand the arguments over joined by "|".
   string(REPLACE ";" "|" args "${T_ARGS}")
-  set(defs -DAPP=$<TARGET_FILE:slimeworks> "-DARGS=${args}" -DSTATUS=${status})
+  set(defs -DAPP=${SW_APP_RUN} "-DARGS=${args}" -DSTATUS=${status})
   if(DEFINED T_STDOUT)
     list(APPEND defs "-DSTDOUT=${T_STDOUT}")
   endif()

@@ -18,6 +18,10 @@ foreach(c ${SW_BAD_NUMBERS})
 endforeach()
 sw_cli_test(Cli.MissingAssetsFolderIsNamed 64 ARGS --headless --assets ${CMAKE_CURRENT_BINARY_DIR}/no-such-folder
   STDERR "^slimeworks: --assets: no content folder \"${CMAKE_CURRENT_BINARY_DIR}/no-such-folder\"\nusage:")
+# A name the file system refuses to look up (longer than a name may be) is no folder either.
+string(REPEAT "a" 300 SW_LONG_NAME)
+sw_cli_test(Cli.OverlongAssetsFolderIsNamed 64 ARGS --headless --assets ${CMAKE_CURRENT_BINARY_DIR}/${SW_LONG_NAME}
+  STDERR "^slimeworks: --assets: no content folder \"${CMAKE_CURRENT_BINARY_DIR}/a+\"\nusage:")
 # A tiny run length still ends the run after its first frame.
 sw_cli_test(Cli.ShortestRunEnds 0 ARGS --headless --assets ${SW_CLI_FIX} --max-seconds 1e-30
   STDOUT "^0\\.000 scene start\n")
