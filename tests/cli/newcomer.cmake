@@ -19,7 +19,7 @@ set(SW_HELP_OPTIONS --headless --autoplay "--scene NAME" "--until NAME" "--max-s
   "--frame-log FILE" "--ad-fill F" "--ad-failure F" "--ad-latency S" --no-ads "--ad-no-fill-for" --measure
   "--gallery DIR" "--record FILE" "--replay FILE" "--help, -h" --version)
 string(REPLACE ";" "|" SW_HELP_OPTIONS "${SW_HELP_OPTIONS}")
-add_test(NAME Cli.HelpExplainsEveryOption COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:slimeworks>
+add_test(NAME Cli.HelpExplainsEveryOption COMMAND ${CMAKE_COMMAND} -DAPP=${SW_APP_RUN}
   "-DOPTIONS=${SW_HELP_OPTIONS}" -P ${CMAKE_CURRENT_SOURCE_DIR}/support/expect_help.cmake)
 sw_cli_test(Cli.VersionPrintsTheVersion 0 ARGS --version STDOUT "^slimeworks [0-9]+\\.[0-9]+[^\n]*\n$")
 
@@ -29,7 +29,7 @@ sw_cli_test(Cli.MissingSceneListsTheScenes 2 ARGS --headless --assets ${SW_CLI_F
   LINES 1)
 
 # No sound device: the game says so once, in its log; the sound library says nothing.
-add_test(NAME Cli.NoSoundDeviceIsOneLine COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:slimeworks>
+add_test(NAME Cli.NoSoundDeviceIsOneLine COMMAND ${CMAKE_COMMAND} -DAPP=${SW_APP_RUN}
   "-DARGS=--assets|${CMAKE_SOURCE_DIR}/assets|--prefs|${SW_NEWCOMER_PREFS}|--scene|splash_plain|--max-seconds|0.3"
   -DSTATUS=0 "-DSTDOUT=no sound: the game plays without sound \\(" -DLINES=0 -P ${SW_EXPECT})
 set_tests_properties(Cli.NoSoundDeviceIsOneLine PROPERTIES TIMEOUT 300
