@@ -4,6 +4,7 @@
 
 #include "platform/Api.h"
 #include "platform/Input.h"
+#include "platform/Math.h"
 #include "platform/Registry.h"
 
 SW_COMPONENT(RotateAxix) {
@@ -13,13 +14,13 @@ SW_COMPONENT(RotateAxix) {
 float RotateAxix::PointerAngle() const {
     sw::Vec3 s = sw::MainCamera().WorldToScreenPoint(object().position());
     sw::Vec2 p = sw::Input::mousePosition();
-    return std::atan2(p.y - s.y, p.x - s.x) * sw::kRad2Deg;
+    return sw::Atan2(p.y - s.y, p.x - s.x) * sw::kRad2Deg;
 }
 
 void RotateAxix::OnPointerDown() {
     sw::Log("123");
     sw::Vec3 r = object().right();
-    baseAngle = PointerAngle() - std::atan2(r.y, r.x) * sw::kRad2Deg;
+    baseAngle = PointerAngle() - sw::Atan2(r.y, r.x) * sw::kRad2Deg;
 }
 
 void RotateAxix::OnPointerDrag() {

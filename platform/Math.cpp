@@ -7,8 +7,8 @@ namespace sw {
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.normalized();
     float h = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+    float s = sw::Sin(h);
+    return {n.x * s, n.y * s, n.z * s, sw::Cos(h)};
 }
 
 Quat Quat::operator*(const Quat& o) const {
@@ -26,7 +26,7 @@ Quat Quat::Euler(Vec3 d) {
     // Most objects only ever turn in the screen plane.
     if (d.x == 0 && d.y == 0) {
         float h = d.z * kDeg2Rad * 0.5f;
-        return {0, 0, std::sin(h), std::cos(h)};
+        return {0, 0, sw::Sin(h), sw::Cos(h)};
     }
     return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
 }
@@ -37,17 +37,6 @@ static float Wrap360(float a) {
     if (a >= 360.0f) a -= 360.0f;
     return a;
 }
-
-namespace {
-// asin and atan2 through their double forms, which give the same bits on every CPU; the float
-// forms differ in the last bit between x86-64 and ARM, and so would the pictures.
-float Asin(float v) {
-    return float(std::asin(double(v)));
-}
-float Atan2(float y, float x) {
-    return float(std::atan2(double(y), double(x)));
-}
-}  // namespace
 
 Vec3 Quat::euler() const {
     // Inverse of Euler(): R = Ry * Rx * Rz.

@@ -4,6 +4,30 @@
 
 namespace sw {
 
+// libm's float functions may round the last bit differently on x86-64 and on ARM (FMA or not),
+// and a picture would differ with it: these go through the double forms, which agree.
+inline float Sin(float x) {
+    return float(std::sin(double(x)));
+}
+inline float Cos(float x) {
+    return float(std::cos(double(x)));
+}
+inline float Pow(float x, float y) {
+    return float(std::pow(double(x), double(y)));
+}
+inline float Exp2(float x) {
+    return float(std::exp2(double(x)));
+}
+inline float Log2(float x) {
+    return float(std::log2(double(x)));
+}
+inline float Asin(float x) {
+    return float(std::asin(double(x)));
+}
+inline float Atan2(float y, float x) {
+    return float(std::atan2(double(y), double(x)));
+}
+
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 57.29578f;

@@ -33,13 +33,14 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 failed=0
 
 # A whole round. Each side runs twice: what two runs of the x86-64 build agree on is what the
-# ARM build must give too (with timestamps where those repeat, else the scenes in order).
+# ARM build must give too (every line with its timestamp where those repeat, else the scenes in
+# order). Each run has its own preferences and picture cache, never the user's.
 round=(--headless --autoplay --until loading#2 --seed "$seed" --prefs "$work/prefs")
 play() {  # NAME PROGRAM...
   local name=$1
   shift
   rm -rf "$work/prefs"
-  "$@" "${round[@]}" >"$work/$name.log"
+  "$@" "${round[@]}" --cache "$work/cache-$name" >"$work/$name.log"
   grep -E '^[0-9.]+ scene ' "$work/$name.log" >"$work/$name.scenes" || true
   sed -E 's/^[0-9.]+ //' "$work/$name.scenes" >"$work/$name.names"
 }
@@ -49,6 +50,15 @@ play arm "${qemu[@]}" "$arm"
 if [ ! -s "$work/x86-a.scenes" ]; then
   echo "arm64: the x86-64 round logged no scene line" >&2
   failed=1
+elif cmp -s "$work/x86-a.log" "$work/x86-b.log"; then
+  if cmp -s "$work/x86-a.log" "$work/arm.log"; then
+    echo "arm64: round with seed $seed: all $(wc -l <"$work/arm.log") lines equal, timestamps included" \
+      "($(wc -l <"$work/arm.scenes") scene lines)"
+  else
+    echo "arm64: round with seed $seed: the log differs from x86-64's:" >&2
+    diff "$work/x86-a.log" "$work/arm.log" >&2 || true
+    failed=1
+  fi
 elif cmp -s "$work/x86-a.scenes" "$work/x86-b.scenes"; then
   if cmp -s "$work/x86-a.scenes" "$work/arm.scenes"; then
     echo "arm64: round with seed $seed: $(wc -l <"$work/arm.scenes") scene lines equal, timestamps included"
@@ -76,7 +86,7 @@ gallery() {  # DIR PROGRAM...
   shift
   mkdir -p "$dir"
   cp docs/gallery/shots.txt "$dir/"
-  "$@" --gallery "$dir" --seed "$seed" >"$dir.log"
+  "$@" --gallery "$dir" --seed "$seed" --cache "$dir.cache" >"$dir.log"
 }
 for run in a b c; do gallery "$work/gallery-x86-$run" "$x86"; done
 gallery "$work/gallery-arm" "${qemu[@]}" "$arm"

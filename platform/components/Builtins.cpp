@@ -5,6 +5,7 @@
 
 #include "platform/Api.h"
 #include "platform/Engine.h"
+#include "platform/Math.h"
 #include "platform/Time.h"
 #include "platform/components/Animator.h"
 #include "platform/components/AudioSource.h"
@@ -203,7 +204,7 @@ void ParticleSystem::Emit(int n) {
             origin + Vec3{RandomRange(-0.5f, 0.5f) * boxSize.x, RandomRange(-0.5f, 0.5f) * boxSize.y, 0};
         float a = (angle + RandomRange(-0.5f, 0.5f) * spread) * kDeg2Rad;
         float sp = speed * (1.0f + RandomRange(-speedJitter, speedJitter));
-        p.velocity = {std::cos(a) * sp, std::sin(a) * sp, 0};
+        p.velocity = {sw::Cos(a) * sp, sw::Sin(a) * sp, 0};
         p.lifetime = std::max(0.05f, lifetime * (1.0f + RandomRange(-lifetimeJitter, lifetimeJitter)));
         p.size = startSize * (1.0f + RandomRange(-0.3f, 0.3f));
         p.rotation = RandomRange(0.0f, 360.0f);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/Math.h"
+
 namespace sw {
 
 void Mesh::RecalculateNormals() {
@@ -22,11 +24,11 @@ Mesh Mesh::Blob(float rx, float ry, float rz, int rings, int segments) {
     if (segments < 3) segments = 3;
     for (int r = 0; r <= rings; ++r) {
         float phi = kPi * float(r) / float(rings);  // 0 at the top
-        float y = std::cos(phi), s = std::sin(phi);
+        float y = sw::Cos(phi), s = sw::Sin(phi);
         for (int k = 0; k <= segments; ++k) {
             float th = 2 * kPi * float(k) / float(segments);
             // Faces the camera (-z) with its front half.
-            m.vertices.push_back({rx * s * std::cos(th), ry * y, -rz * s * std::sin(th)});
+            m.vertices.push_back({rx * s * sw::Cos(th), ry * y, -rz * s * sw::Sin(th)});
         }
     }
     auto idx = [segments](int r, int k) { return std::uint32_t(r * (segments + 1) + k); };

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/Math.h"
 #include "platform/render/Simd.h"
 
 namespace sw {
@@ -32,7 +33,7 @@ Color LitVertexColor(Vec3 n, Color base, float gloss) {
     float rim = (1.0f - facing) * (1.0f - facing);
     float shade = 0.62f + 0.48f * diffuse - 0.28f * rim;
     float spec =
-        gloss > 0 ? std::pow(std::max(0.0f, Dot(n, half)), 10.0f + 70.0f * gloss) * gloss * 1.1f : 0.0f;
+        gloss > 0 ? sw::Pow(std::max(0.0f, Dot(n, half)), 10.0f + 70.0f * gloss) * gloss * 1.1f : 0.0f;
     auto ch = [&](float c) { return std::clamp(c * shade + spec, 0.0f, 1.0f); };
     return {ch(base.r), ch(base.g), ch(base.b), base.a};
 }

@@ -6,6 +6,7 @@
 
 #include "platform/Api.h"
 #include "platform/Image.h"
+#include "platform/Math.h"
 #include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/components/ClippedSprite.h"
@@ -57,7 +58,7 @@ std::shared_ptr<Image> MakePicture(int n) {
 }
 
 float Wave(float t, float period) {
-    return 0.5f - 0.5f * std::cos(t * 2 * kPi / period);
+    return 0.5f - 0.5f * sw::Cos(t * 2 * kPi / period);
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ void ShowcaseDriver::Update() {
     Material::Get("ShowcaseScroll").mainTextureOffset = {std::fmod(t * 0.25f, 1.0f),
                                                          std::fmod(t * 0.15f, 1.0f)};
     if (SceneObject* o = FindObject("Blob")) {
-        float s = 0.07f * std::sin(t * 3.2f);
+        float s = 0.07f * sw::Sin(t * 3.2f);
         o->setLocalScale({1 + s, 1 - s, 1});
     }
     if (t >= nextBurst_) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/Engine.h"
+#include "platform/Math.h"
 #include "platform/components/Button.h"
 #include "platform/components/ClippedSprite.h"
 #include "platform/components/Material.h"
@@ -705,7 +706,7 @@ void SceneRenderer::AddParticles(const ParticleSystem& ps) {
             col = {col.r * pc.r, col.g * pc.g, col.b * pc.b, col.a * pc.a};
         }
         if (col.a <= 0) continue;
-        float r = p.rotation * kDeg2Rad, cs = std::cos(r) * k * ppu_, sn = std::sin(r) * k * ppu_;
+        float r = p.rotation * kDeg2Rad, cs = sw::Cos(r) * k * ppu_, sn = sw::Sin(r) * k * ppu_;
         Frame f{cx_ + (p.position.x - camX_) * ppu_, cy_ - (p.position.y - camY_) * ppu_, cs, -sn, -sn, -cs};
         DrawQuad q{src, Map(f, -size.x / 2, size.y / 2, src, W / size.x, H / size.y),
                    Tint::FromColor(col.r, col.g, col.b, col.a)};

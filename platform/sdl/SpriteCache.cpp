@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/ContentSource.h"
+#include "platform/Math.h"
 #include "platform/sdl/PictureMaker.h"
 #include "platform/sdl/PictureStore.h"
 #include "platform/sdl/SurfaceRaster.h"
@@ -265,7 +266,7 @@ const Raster* SpriteCache::Get(int id, float pxPerUnit, float& rasterPxPerUnit) 
         // A scale being animated: the size is made off the frame, on a ladder of sizes about
         // 3 % apart so an animation that comes again finds its pictures made.
         if (!e.asked) {
-            float rung = std::min(std::exp2(std::round(std::log2(pxPerUnit) * 24.0f) / 24.0f), limit);
+            float rung = std::min(sw::Exp2(std::round(sw::Log2(pxPerUnit) * 24.0f) / 24.0f), limit);
             int w, h;
             SvgPictureSize(e.size, rung, w, h);
             e.asked = true;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/Math.h"
+
 namespace sw {
 
 namespace {
@@ -73,17 +75,17 @@ float EvaluateCurve(Ease e, float t) {
         case Ease::InOutQuint:
             return InOutPow(t, 5);
         case Ease::InSine:
-            return 1 - std::cos(t * kPiF / 2);
+            return 1 - sw::Cos(t * kPiF / 2);
         case Ease::OutSine:
-            return std::sin(t * kPiF / 2);
+            return sw::Sin(t * kPiF / 2);
         case Ease::InOutSine:
-            return -(std::cos(kPiF * t) - 1) / 2;
+            return -(sw::Cos(kPiF * t) - 1) / 2;
         case Ease::InExpo:
-            return std::exp2(10 * t - 10);
+            return sw::Exp2(10 * t - 10);
         case Ease::OutExpo:
-            return 1 - std::exp2(-10 * t);
+            return 1 - sw::Exp2(-10 * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
+            return t < 0.5f ? sw::Exp2(20 * t - 10) / 2 : (2 - sw::Exp2(-20 * t + 10)) / 2;
         case Ease::InCirc:
             return 1 - std::sqrt(1 - t * t);
         case Ease::OutCirc:
@@ -102,12 +104,12 @@ float EvaluateCurve(Ease e, float t) {
                        ? (4 * t * t * ((kBackInOut + 1) * 2 * t - kBackInOut)) / 2
                        : ((2 * t - 2) * (2 * t - 2) * ((kBackInOut + 1) * (t * 2 - 2) + kBackInOut) + 2) / 2;
         case Ease::InElastic:
-            return -std::exp2(10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPiF / 3));
+            return -sw::Exp2(10 * t - 10) * sw::Sin((t * 10 - 10.75f) * (2 * kPiF / 3));
         case Ease::OutElastic:
-            return std::exp2(-10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPiF / 3)) + 1;
+            return sw::Exp2(-10 * t) * sw::Sin((t * 10 - 0.75f) * (2 * kPiF / 3)) + 1;
         case Ease::InOutElastic: {
-            float s = std::sin((20 * t - 11.125f) * (2 * kPiF / 4.5f));
-            return t < 0.5f ? -(std::exp2(20 * t - 10) * s) / 2 : (std::exp2(-20 * t + 10) * s) / 2 + 1;
+            float s = sw::Sin((20 * t - 11.125f) * (2 * kPiF / 4.5f));
+            return t < 0.5f ? -(sw::Exp2(20 * t - 10) * s) / 2 : (sw::Exp2(-20 * t + 10) * s) / 2 + 1;
         }
         case Ease::InBounce:
             return 1 - OutBounce(1 - t);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/SceneObject.h"
 #include "platform/tween/PrefetchObject.h"
 
@@ -182,7 +183,7 @@ void TweenSystem::Begin(Item& it, Shape& sh) {
             if (!end) {
                 // Swings on raw time: a spring looks wrong when eased.
                 int swings = std::max(1, int(sh.a));
-                float s = std::sin(kPi * float(swings) * u);
+                float s = sw::Sin(kPi * float(swings) * u);
                 if (s < 0) s *= sh.b;
                 p += sh.target * (s * (1 - u));
             }
