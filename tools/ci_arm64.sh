@@ -76,11 +76,12 @@ else
   failed=1
 fi
 
-# The gallery with the same seed, picture for picture, byte for byte. Three x86-64 runs: when
-# they agree on every picture, every ARM picture must equal theirs. While some x86-64 pictures
-# still differ from run to run (ad events at wall-clock moments), each ARM picture is held to
-# the x86-64 versions of it and what matches none is listed with its difference, but does not
-# fail the stage.
+# The gallery with the same seed, picture for picture. Three x86-64 runs: when they agree on
+# every picture, every ARM picture must equal theirs byte for byte, or differ only by one level
+# in a few pixels (at most 4): Debian's SVG rasteriser for ARM is built with fused multiply-adds,
+# beyond our flags, and rounds a curve's edge here and there the other way (docs/porting.md).
+# Anything more fails the stage. While some x86-64 pictures still differ from run to run, each
+# ARM picture is held to the x86-64 versions of it and what matches none is only listed.
 gallery() {  # DIR PROGRAM...
   local dir=$1
   shift
@@ -90,7 +91,7 @@ gallery() {  # DIR PROGRAM...
 }
 for run in a b c; do gallery "$work/gallery-x86-$run" "$x86"; done
 gallery "$work/gallery-arm" "${qemu[@]}" "$arm"
-repeats=1 same=0 differ=0 total=0
+repeats=1 same=0 near=0 differ=0 total=0
 for a in "$work"/gallery-x86-a/*.png; do
   name=$(basename "$a")
   for run in b c; do cmp -s "$a" "$work/gallery-x86-$run/$name" || repeats=0; done
@@ -103,13 +104,20 @@ for a in "$work"/gallery-x86-a/*.png; do
   if [ "$matched" = 1 ]; then
     same=$((same + 1))
   else
-    differ=$((differ + 1))
-    echo "arm64: gallery picture $name differs from x86-64's:" \
-      "$(build-ci/tools/picture_diff "$a" "$work/gallery-arm/$name" || true)" >&2
+    what=$(build-ci/tools/picture_diff "$a" "$work/gallery-arm/$name" || true)
+    echo "arm64: gallery picture $name differs from x86-64's: $what" >&2
+    # "N pixels differ, by at most M"
+    read -r n _ _ _ _ _ m <<<"$what" || true
+    if [[ "$n" =~ ^[0-9]+$ && "$m" =~ ^[0-9]+$ ]] && [ "$n" -le 4 ] && [ "$m" -le 1 ]; then
+      near=$((near + 1))
+    else
+      differ=$((differ + 1))
+    fi
   fi
 done
 if [ "$repeats" = 1 ]; then
-  echo "arm64: gallery with seed $seed: $same of $total pictures byte-identical to x86-64's"
+  echo "arm64: gallery with seed $seed: $same of $total pictures byte-identical to x86-64's," \
+    "$near within one level in at most 4 pixels, $differ further apart"
   [ "$differ" -eq 0 ] && [ "$total" -gt 0 ] || failed=1
 else
   echo "arm64: gallery with seed $seed: $same of $total pictures byte-identical to one of three x86-64 runs" \
