@@ -11,6 +11,18 @@
 
 namespace sw {
 
+float OutwardNormals(const Mesh& mesh) {
+    std::size_t n = mesh.vertices.size();
+    if (n == 0 || mesh.normals.size() != n) return 1.0f;
+    Vec3 centre;
+    for (auto& v : mesh.vertices) centre += v;
+    centre = centre / float(n);
+    float sign = 0;
+    for (std::size_t i = 0; i < n; i += std::max<std::size_t>(1, n / 64))
+        sign += Dot(mesh.normals[i], mesh.vertices[i] - centre);
+    return sign < 0 ? -1.0f : 1.0f;
+}
+
 namespace {
 
 constexpr int kSuper = 2;  // samples per pixel along each axis
@@ -273,16 +285,11 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
                             Tint::FromColor(1, 1, 1, base.a));
             return;
         }
-    // Normals may wind either way; make them point away from the mesh's centre.
     Vec3 centre;
     for (auto& v : mesh.vertices) centre += v;
     centre = centre / float(n);
-    float sign = 0;
     bool haveNormals = mesh.normals.size() == n;
-    if (haveNormals)
-        for (std::size_t i = 0; i < n; i += std::max<std::size_t>(1, n / 64))
-            sign += Dot(mesh.normals[i], mesh.vertices[i] - centre);
-    float flip = sign < 0 ? -1.0f : 1.0f;
+    float flip = OutwardNormals(mesh);
 
     verts_.resize(n);
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;

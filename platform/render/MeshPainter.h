@@ -12,6 +12,10 @@ namespace sw {
 
 // Where the mesh's local space lands: screen pixels (y down) per local unit, and the
 // world rotation for normals.
+// Normals may wind either way: 1 when they point away from the mesh's centre, else -1 (a
+// sample of them decides). Both painters light a mesh with it.
+float OutwardNormals(const Mesh& mesh);
+
 struct MeshPlacement {
     float ox = 0, oy = 0;
     Vec3 ax, ay, az;  // screen x, y and world depth per local x, y, z

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/components/Mesh.h"
+#include "platform/render/MeshPainter.h"
 
 namespace sw {
 
@@ -30,12 +31,8 @@ void MeshTriangles::Add(DrawCommand& cmd, DrawCommandList& list) {
     Vec3 centre;
     for (auto& v : mesh.vertices) centre += v;
     centre = centre / float(n);
-    float sign = 0;
     bool haveNormals = mesh.normals.size() == n;
-    if (haveNormals)
-        for (std::size_t i = 0; i < n; i += std::max<std::size_t>(1, n / 64))
-            sign += Dot(mesh.normals[i], mesh.vertices[i] - centre);
-    float flip = sign < 0 ? -1.0f : 1.0f;
+    float flip = OutwardNormals(mesh);
     corners_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Vec3& p = mesh.vertices[i];
