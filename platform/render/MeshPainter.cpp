@@ -288,21 +288,14 @@ void MeshPainter::Paint(Canvas& canvas, const Mesh& mesh, const MeshPlacement& a
     Vec3 centre;
     for (auto& v : mesh.vertices) centre += v;
     centre = centre / float(n);
-    bool haveNormals = mesh.normals.size() == n;
     float flip = OutwardNormals(mesh);
 
     verts_.resize(n);
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (std::size_t i = 0; i < n; ++i) {
-        const Vec3& p = mesh.vertices[i];
+        LitCorner lit = LightCorner(mesh, i, at, centre, flip, base, gloss);
         V& v = verts_[i];
-        v.x = at.ox + at.ax.x * p.x + at.ay.x * p.y + at.az.x * p.z;
-        v.y = at.oy + at.ax.y * p.x + at.ay.y * p.y + at.az.y * p.z;
-        v.z = at.ax.z * p.x + at.ay.z * p.y + at.az.z * p.z;
-        Vec3 nl = haveNormals ? mesh.normals[i] * flip : (p - centre).normalized();
-        v.n = (at.rotation * nl).normalized();
-        Color tint = i < mesh.colors.size() ? mesh.colors[i] : Color{1, 1, 1, 1};
-        v.c = LitVertexColor(v.n, {base.r * tint.r, base.g * tint.g, base.b * tint.b, 1}, gloss);
+        v = {lit.x, lit.y, lit.z, lit.c, lit.n};
         minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
         minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
     }

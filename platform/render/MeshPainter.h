@@ -10,12 +10,12 @@
 
 namespace sw {
 
-// Where the mesh's local space lands: screen pixels (y down) per local unit, and the
-// world rotation for normals.
 // Normals may wind either way: 1 when they point away from the mesh's centre, else -1 (a
 // sample of them decides). Both painters light a mesh with it.
 float OutwardNormals(const Mesh& mesh);
 
+// Where the mesh's local space lands: screen pixels (y down) per local unit, and the
+// world rotation for normals.
 struct MeshPlacement {
     float ox = 0, oy = 0;
     Vec3 ax, ay, az;  // screen x, y and world depth per local x, y, z
@@ -24,6 +24,29 @@ struct MeshPlacement {
 
 // The colour of a vertex whose outward world normal is n (the camera looks along +z).
 Color LitVertexColor(Vec3 n, Color base, float gloss);
+
+// Vertex i as both painters light it: its screen place and depth, its outward world normal
+// and its colour. `centre` is the vertices' mean (the normal of a mesh without normals points
+// away from it), `flip` what OutwardNormals gave.
+struct LitCorner {
+    float x, y, z;
+    Vec3 n;
+    Color c;
+};
+inline LitCorner LightCorner(const Mesh& mesh, std::size_t i, const MeshPlacement& at, Vec3 centre,
+                             float flip, Color base, float gloss) {
+    const Vec3& p = mesh.vertices[i];
+    LitCorner v;
+    v.x = at.ox + at.ax.x * p.x + at.ay.x * p.y + at.az.x * p.z;
+    v.y = at.oy + at.ax.y * p.x + at.ay.y * p.y + at.az.y * p.z;
+    v.z = at.ax.z * p.x + at.ay.z * p.y + at.az.z * p.z;
+    Vec3 nl =
+        mesh.normals.size() == mesh.vertices.size() ? mesh.normals[i] * flip : (p - centre).normalized();
+    v.n = (at.rotation * nl).normalized();
+    Color tint = i < mesh.colors.size() ? mesh.colors[i] : Color{1, 1, 1, 1};
+    v.c = LitVertexColor(v.n, {base.r * tint.r, base.g * tint.g, base.b * tint.b, 1}, gloss);
+    return v;
+}
 
 class MeshPainter {
 public:

@@ -31,21 +31,11 @@ void MeshTriangles::Add(DrawCommand& cmd, DrawCommandList& list) {
     Vec3 centre;
     for (auto& v : mesh.vertices) centre += v;
     centre = centre / float(n);
-    bool haveNormals = mesh.normals.size() == n;
     float flip = OutwardNormals(mesh);
     corners_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Vec3& p = mesh.vertices[i];
-        Corner& v = corners_[i];
-        v.x = at.ox + at.ax.x * p.x + at.ay.x * p.y + at.az.x * p.z;
-        v.y = at.oy + at.ax.y * p.x + at.ay.y * p.y + at.az.y * p.z;
-        v.z = at.ax.z * p.x + at.ay.z * p.y + at.az.z * p.z;
-        Vec3 nl = haveNormals ? mesh.normals[i] * flip : (p - centre).normalized();
-        v.n = (at.rotation * nl).normalized();
-        Color tint = i < mesh.colors.size() ? mesh.colors[i] : Color{1, 1, 1, 1};
-        Color lit = LitVertexColor(v.n, {cmd.base.r * tint.r, cmd.base.g * tint.g, cmd.base.b * tint.b, 1},
-                                   cmd.gloss);
-        v.color = Premultiplied(lit, cmd.base.a);
+        LitCorner lit = LightCorner(mesh, i, at, centre, flip, cmd.base, cmd.gloss);
+        corners_[i] = {lit.x, lit.y, lit.z, lit.n, Premultiplied(lit.c, cmd.base.a)};
     }
     auto& verts = list.vertices();
     auto& idx = list.indices();
