@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The ARM64 stage of CI (docs/porting.md): installs Debian's cross compiler, qemu's user-mode
-# emulator and the :arm64 libraries, cross-builds, runs every test under the emulator, then
-# plays a whole round and takes the gallery on both architectures and compares them.
+# emulator, the :arm64 libraries and SDL_image's source, cross-builds, runs every test under the
+# emulator, then plays a whole round and takes the gallery on both architectures and compares
+# them.
 # Run from the repository root, as root, after the x86-64 ci build (build-ci).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,16 +14,54 @@ arm=build-arm64/slimeworks
 qemu=(qemu-aarch64-static -L /)  # as cmake/aarch64-linux-gnu.cmake says why
 work=build-arm64/compare
 
+# apt's source entries beside the machine's binary ones, for SDL_image's source package.
+add_source_entries() {
+  local out=/etc/apt/sources.list.d/slimeworks-deb-src
+  if grep -qsE '^Types:.*deb-src' /etc/apt/sources.list.d/*.sources ||
+    grep -qsE '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list; then
+    return 0
+  fi
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] || continue
+    sed -E 's/^Types:.*/Types: deb-src/' "$f"
+    echo
+  done >"$out.sources"
+  [ -s "$out.sources" ] || rm -f "$out.sources"
+  if [ -f /etc/apt/sources.list ]; then
+    sed -nE 's/^deb[[:space:]]+/deb-src /p' /etc/apt/sources.list >"$out.list"
+    [ -s "$out.list" ] || rm -f "$out.list"
+  fi
+}
+
 if [ "${SW_ARM64_SKIP_INSTALL:-0}" != 1 ]; then
   dpkg --add-architecture arm64
+  add_source_entries
   apt-get update
   apt-get install -y --no-install-recommends crossbuild-essential-arm64 qemu-user-static libsimde-dev \
-    libsdl2-dev:arm64 libjack-jackd2-dev:arm64 libsdl2-image-dev:arm64 libsdl2-mixer-dev:arm64 \
+    dpkg-dev libsdl2-dev:arm64 libjack-jackd2-dev:arm64 libsdl2-image-dev:arm64 libsdl2-mixer-dev:arm64 \
     libsdl2-ttf-dev:arm64 libcurl4-openssl-dev:arm64 libfmt-dev:arm64 libcpp-httplib-dev:arm64 \
-    libssl-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libzip-dev:arm64
+    libssl-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libzip-dev:arm64 libpng-dev:arm64 \
+    libjpeg-dev:arm64
 fi
 
-cmake --preset arm64
+# SDL_image is built from Debian's source of the very version installed, with our flags: the
+# ARM binary package's SVG rasteriser fuses multiply-adds and rounds some curve edges a level
+# apart from x86-64's (cmake/sdl_image.cmake). apt checks the source against the signed index.
+version=$(dpkg-query -W -f='${Version}' libsdl2-image-dev:arm64)
+src=build-arm64-src/libsdl2-image-$version
+if [ ! -f "$src/.unpacked" ]; then
+  rm -rf "$src"
+  mkdir -p "$src.get"
+  (cd "$src.get" && apt-get source -qq "libsdl2-image=$version" >/dev/null)
+  tree=$(find "$src.get" -mindepth 2 -maxdepth 2 -name IMG_svg.c -printf '%h\n' | head -n 1)
+  [ -n "$tree" ] || { echo "arm64: no SDL_image source tree in libsdl2-image $version" >&2; exit 1; }
+  mv "$tree" "$src"
+  rm -rf "$src.get"
+  touch "$src/.unpacked"
+fi
+
+cmake --preset arm64 -DSW_SDL2_IMAGE_SOURCE="$PWD/$src"
 cmake --build --preset arm64
 ctest --preset arm64
 
@@ -77,11 +116,9 @@ else
 fi
 
 # The gallery with the same seed, picture for picture. Three x86-64 runs: when they agree on
-# every picture, every ARM picture must equal theirs byte for byte, or differ only by one level
-# in a few pixels (at most 4): Debian's SVG rasteriser for ARM is built with fused multiply-adds,
-# beyond our flags, and rounds a curve's edge here and there the other way (docs/porting.md).
-# Anything more fails the stage. While some x86-64 pictures still differ from run to run, each
-# ARM picture is held to the x86-64 versions of it and what matches none is only listed.
+# every picture, every ARM picture must equal theirs byte for byte. While some x86-64 pictures
+# still differ from run to run, each ARM picture is held to the x86-64 versions of it and what
+# matches none is only listed.
 gallery() {  # DIR PROGRAM...
   local dir=$1
   shift
@@ -91,7 +128,7 @@ gallery() {  # DIR PROGRAM...
 }
 for run in a b c; do gallery "$work/gallery-x86-$run" "$x86"; done
 gallery "$work/gallery-arm" "${qemu[@]}" "$arm"
-repeats=1 same=0 near=0 differ=0 total=0
+repeats=1 same=0 differ=0 total=0
 for a in "$work"/gallery-x86-a/*.png; do
   name=$(basename "$a")
   for run in b c; do cmp -s "$a" "$work/gallery-x86-$run/$name" || repeats=0; done
@@ -104,20 +141,13 @@ for a in "$work"/gallery-x86-a/*.png; do
   if [ "$matched" = 1 ]; then
     same=$((same + 1))
   else
-    what=$(build-ci/tools/picture_diff "$a" "$work/gallery-arm/$name" || true)
-    echo "arm64: gallery picture $name differs from x86-64's: $what" >&2
-    # "N pixels differ, by at most M"
-    read -r n _ _ _ _ _ m <<<"$what" || true
-    if [[ "$n" =~ ^[0-9]+$ && "$m" =~ ^[0-9]+$ ]] && [ "$n" -le 4 ] && [ "$m" -le 1 ]; then
-      near=$((near + 1))
-    else
-      differ=$((differ + 1))
-    fi
+    differ=$((differ + 1))
+    echo "arm64: gallery picture $name differs from x86-64's:" \
+      "$(build-ci/tools/picture_diff "$a" "$work/gallery-arm/$name" || true)" >&2
   fi
 done
 if [ "$repeats" = 1 ]; then
-  echo "arm64: gallery with seed $seed: $same of $total pictures byte-identical to x86-64's," \
-    "$near within one level in at most 4 pixels, $differ further apart"
+  echo "arm64: gallery with seed $seed: $same of $total pictures byte-identical to x86-64's"
   [ "$differ" -eq 0 ] && [ "$total" -gt 0 ] || failed=1
 else
   echo "arm64: gallery with seed $seed: $same of $total pictures byte-identical to one of three x86-64 runs" \
