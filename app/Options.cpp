@@ -153,7 +153,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.scene)) return false;
         } else if (a == "--until") {
             if (!value(o.until)) return false;
-            // NAME#K: the K-th time NAME is asked for.
+            // NAME#K: the K-th time NAME is asked for. The last --until holds, count and all.
+            o.untilVisit = 1;
             if (auto hash = o.until.rfind('#'); hash != std::string::npos) {
                 std::string k = o.until.substr(hash + 1);
                 if (!ToInt(k, 1, 1000000, n)) {

@@ -34,5 +34,7 @@ sw_cli_test(Cli.HeadlessLogsTimedLinesAndStops 0 ARGS --headless --assets ${SW_C
   STDOUT "^0\\.000 scene start\n")
 sw_cli_test(Cli.UntilStopsBeforeTheScene 0 ARGS --headless --assets ${SW_CLI_FIX} --until start
   STDOUT "scene start asked for")
+sw_cli_test(Cli.TheLastUntilHoldsWithItsOwnCount 0 ARGS --headless --assets ${SW_CLI_FIX} --until start#2
+  --until start --max-seconds 2 STDOUT "scene start asked for")
 sw_cli_test(Cli.UntilVisitMustBeAWholeNumberFromOne 64 ARGS --headless --until "loading#0"
   STDERR "--until needs NAME or NAME#K with K a whole number from 1, not \"loading#0\"")
