@@ -21,13 +21,12 @@ add_source_entries() {
     grep -qsE '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list; then
     return 0
   fi
-  local f
+  local f entries=""
   for f in /etc/apt/sources.list.d/*.sources; do
     [ -e "$f" ] || continue
-    sed -E 's/^Types:.*/Types: deb-src/' "$f"
-    echo
-  done >"$out.sources"
-  [ -s "$out.sources" ] || rm -f "$out.sources"
+    entries+=$(sed -E 's/^Types:.*/Types: deb-src/' "$f")$'\n\n'
+  done
+  [ -z "$entries" ] || printf '%s' "$entries" >"$out.sources"
   if [ -f /etc/apt/sources.list ]; then
     sed -nE 's/^deb[[:space:]]+/deb-src /p' /etc/apt/sources.list >"$out.list"
     [ -s "$out.list" ] || rm -f "$out.list"
