@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     // Someone watching a windowed run through a pipe sees each line as it happens; headless
     // runs write many lines and are read when they end.
     if (!opt.headless) std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Before the preference store is opened: its lock file tells a watcher the handlers are in.
     StopSignal::Install();
     std::shared_ptr<Recording> replay;
     if (!opt.replay.empty()) {

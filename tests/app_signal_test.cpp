@@ -115,8 +115,13 @@ TEST_P(EndOnSignal, SigtermEndsTheRunTheOrdinaryWay) {
         // The menu runs for ever: a line that only came with the exit would never come.
         ASSERT_TRUE(game.WaitFor("Banner Ad 1 Req\n", 60)) << game.text();
     } else {
-        // Headless output is read when the run ends; let it get going first.
-        ::usleep(500 * 1000);
+        // Headless output is read when the run ends, so readiness is seen on disk instead: the
+        // preference store's lock file is made after the signal handlers are in place. A
+        // fixed pause was too short for a slow start (under an emulator, on a busy machine).
+        fs::path lock = prefs / "prefs.lock";
+        auto end = Clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(lock) && Clock::now() < end) ::usleep(10 * 1000);
+        ASSERT_TRUE(fs::exists(lock)) << "the game never opened its preferences";
     }
     game.Signal(SIGTERM);
     ASSERT_TRUE(game.WaitExit(30)) << "still running after SIGTERM";

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -294,10 +295,12 @@ public:
 };
 
 TEST(WebGet, RoutinesGetTheirAnswersAndGoneOwnersNone) {
+    // The slow answers wait until the test has looked, however slowly the machine runs.
+    std::atomic<bool> answer{false};
     TestHttpServer srv;
     srv.Text("/fast", "fast");
-    srv.Handle("/slow", [](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(400ms);
+    srv.Handle("/slow", [&answer](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 10000 && !answer; ++i) std::this_thread::sleep_for(1ms);
         res.set_content("slow", "text/plain");
     });
     WebClient web(FastLimits());
@@ -337,7 +340,8 @@ TEST(WebGet, RoutinesGetTheirAnswersAndGoneOwnersNone) {
         EXPECT_EQ(web.pending(), 1u);
         ASSERT_TRUE(engine.LoadSceneFromText("next", R"({"objects": []})", "next.json"));
         EXPECT_EQ(web.pending(), 0u);  // both slow requests were cancelled with their routines
-        std::this_thread::sleep_for(600ms);
+        answer = true;
+        std::this_thread::sleep_for(200ms);
         for (int i = 0; i < 30; ++i) engine.Step();
         EXPECT_EQ(got.size(), 2u);
     }
